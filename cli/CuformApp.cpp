@@ -1,0 +1,159 @@
+#include "CuformApp.h"
+
+#include "ValueEscapes.h"
+
+#include "store/CU2004FormFileObject.h"
+#include "store/CUFields.h"
+#include "store/ELSFile.h"
+#include "store/Exceptions.h"
+#include "store/TextUtils.h"
+
+#include <filesystem>
+#include <ostream>
+#include <utility>
+
+namespace {
+
+constexpr const char* Usage = R"(Usage: cuform COMMAND FILE [ARGUMENTS]
+
+Reads and writes a client's CU client update form file (.FRM).
+
+Commands:
+  show FILE               Print every non-empty field as NUMBER<TAB>MEANING<TAB>VALUE.
+  get FILE N              Print the value of field N as stored, then a newline.
+  set FILE N=VALUE...     Set fields and save the file; a missing file starts an empty form.
+  tags FILE               Print the ELS tag lines the form produces (CR LF after each line),
+                          with the derived fields recomputed; the file is not changed.
+  --help                  Show this help.
+
+In listed values and in VALUE, \r, \n, \t and \\ stand for carriage return, line feed, tab
+and backslash.
+
+Exit status: 0 on success, 2 when a file is missing, unreadable or damaged, or an argument
+is wrong.
+)";
+
+} // namespace
+
+int CuformApp::run(const std::vector<std::string>& Args) {
+    if (Args.empty())
+        return usage(FErr, ExitBadInput);
+    const std::string& command = Args[0];
+    if (command == "--help" || command == "-h" || command == "help")
+        return usage(FOut, ExitOk);
+    const std::size_t operands = Args.size() - 1;
+    if (command == "show" && operands == 1)
+        return show(Args[1]);
+    if (command == "get" && operands == 2)
+        return get(Args[1], Args[2]);
+    if (command == "set" && operands >= 2)
+        return set(Args[1], std::vector<std::string>(Args.begin() + 2, Args.end()));
+    if (command == "tags" && operands == 1)
+        return tags(Args[1]);
+    if (command == "show" || command == "get" || command == "set" || command == "tags")
+        return fail(command, "wrong number of arguments (see cuform --help)");
+    return fail(command, "unknown command (see cuform --help)");
+}
+
+int CuformApp::usage(std::ostream& Stream, int Status) {
+    Stream << Usage;
+    return Status;
+}
+
+int CuformApp::fail(const std::string& Subject, const std::string& Problem) {
+    FErr << "cuform: " << Subject << ": " << Problem << '\n';
+    return ExitBadInput;
+}
+
+bool CuformApp::loadExisting(TCU2004FormFileObject& Form, const std::string& File) {
+    std::error_code ec;
+    if (!std::filesystem::exists(File, ec)) {
+        fail(File, "no such file");
+        return false;
+    }
+    Form.FileName = File;
+    try {
+        Form.LoadFromFile();
+    } catch (const Exception& e) {
+        fail(File, e.what());
+        return false;
+    }
+    if (Form.HeaderRead != Form.Identification)
+        FErr << "cuform: " << File << ": warning: not a CU form file (identification differs)\n";
+    return true;
+}
+
+bool CuformApp::parseFieldNumber(const std::string& Text, int& FieldNo) {
+    bool digitsOnly = !Text.empty() && Text.find_first_not_of("0123456789") == std::string::npos;
+    if (!digitsOnly || !TryParseInt(Text, FieldNo)) {
+        fail(Text, "not a field number (expected a whole number from 0)");
+        return false;
+    }
+    return true;
+}
+
+int CuformApp::show(const std::string& File) {
+    TCU2004FormFileObject form;
+    if (!loadExisting(form, File))
+        return ExitBadInput;
+    for (std::size_t n = 0; n < form.Fields.size(); ++n) {
+        const std::string& value = form.Fields[n];
+        if (!value.empty())
+            FOut << n << '\t' << CUField::Meaning(static_cast<int>(n)) << '\t'
+                 << EscapeValue(value) << '\n';
+    }
+    return ExitOk;
+}
+
+int CuformApp::get(const std::string& File, const std::string& Field) {
+    int fieldNo = 0;
+    if (!parseFieldNumber(Field, fieldNo))
+        return ExitBadInput;
+    TCU2004FormFileObject form;
+    if (!loadExisting(form, File))
+        return ExitBadInput;
+    try {
+        FOut << form.GetField(fieldNo) << '\n';
+    } catch (const Exception& e) {
+        return fail(File, "field " + Field + ": " + e.what());
+    }
+    return ExitOk;
+}
+
+int CuformApp::set(const std::string& File, const std::vector<std::string>& Assignments) {
+    // Every assignment is checked before the form is touched, so a bad one changes nothing.
+    std::vector<std::pair<int, std::string>> values;
+    for (const std::string& assignment : Assignments) {
+        const auto equals = assignment.find('=');
+        if (equals == std::string::npos)
+            return fail(assignment, "expected N=VALUE");
+        int fieldNo = 0;
+        if (!parseFieldNumber(assignment.substr(0, equals), fieldNo))
+            return ExitBadInput;
+        auto value = UnescapeValue(std::string_view(assignment).substr(equals + 1));
+        if (!value)
+            return fail(assignment, "unknown escape in value (use \\r, \\n, \\t or \\\\)");
+        values.emplace_back(fieldNo, std::move(*value));
+    }
+
+    TCU2004FormFileObject form;
+    form.FileName = File;
+    try {
+        form.LoadFromFile();
+        for (auto& [fieldNo, value] : values)
+            form.SetField(fieldNo, std::move(value));
+        form.SaveToFile();
+    } catch (const Exception& e) {
+        return fail(File, e.what());
+    }
+    return ExitOk;
+}
+
+int CuformApp::tags(const std::string& File) {
+    TCU2004FormFileObject form;
+    if (!loadExisting(form, File))
+        return ExitBadInput;
+    form.BuildTagList();
+    FOut << TagLinesText(form.TagLines);
+    return ExitOk;
+}

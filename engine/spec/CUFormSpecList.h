@@ -1,0 +1,11 @@
+#pragma once
+
+#include "spec/ELSFormSpecList.h"
+
+// The specification table of the CU form: 46 entries, AWR first and AWB last.
+class TCUFormSpecList : public TELSFormSpecList {
+public:
+    TCUFormSpecList() { Populate(); }
+
+    void Populate() override;
+};

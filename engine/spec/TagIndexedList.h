@@ -1,0 +1,113 @@
+#pragma once
+
+#include "store/Exceptions.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+// An owned list of entries that have a Tag, with a fast first-match lookup by tag.
+//
+// The constant tables of the engine are built once per process and then shared: ShareFrom
+// makes a list use another list's entries without copying them, and the first change to a
+// shared list copies the entries first (copy on write), so no list ever sees another's changes.
+// Lookup goes through an index of the regular tags (three upper-case letters) that is rebuilt
+// after the list changes; other tags are searched in order. Either way the first entry in list
+// order whose Tag equals the text exactly is found.
+template <class T> class TagIndexedList {
+public:
+    int Count() const { return FData ? static_cast<int>(FData->Items.size()) : 0; }
+
+    const T* At(int Index) const {
+        if (Index < 0 || Index >= Count())
+            throw EListError::outOfBounds(Index);
+        return FData->Items[static_cast<std::size_t>(Index)].get();
+    }
+
+    int Add(std::unique_ptr<T> Item) {
+        Data& data = own();
+        data.Items.push_back(std::move(Item));
+        data.IndexValid = false;
+        return Count() - 1;
+    }
+
+    // The new entry may be filled in until the next lookup, which indexes it.
+    T* AddNew() {
+        auto item = std::make_unique<T>();
+        T* result = item.get();
+        Add(std::move(item));
+        return result;
+    }
+
+    void Clear() { FData.reset(); }
+
+    int IndexOfTag(std::string_view Tag) const {
+        if (!FData)
+            return -1;
+        if (!FData->IndexValid)
+            rebuildIndex(*FData);
+        const int key = tagKey(Tag);
+        if (key >= 0)
+            return FData->Index[static_cast<std::size_t>(key)];
+        for (int i : FData->Irregular)
+            if (FData->Items[static_cast<std::size_t>(i)]->Tag == Tag)
+                return i;
+        return -1;
+    }
+
+    void ShareFrom(const TagIndexedList& Other) {
+        Other.IndexOfTag({}); // index before sharing, so shared data is never written again
+        FData = Other.FData;
+    }
+
+private:
+    static constexpr int Letters = 26;
+    static constexpr int KeyCount = Letters * Letters * Letters;
+
+    struct Data {
+        std::vector<std::unique_ptr<T>> Items;
+        std::vector<int> Index;     // first position per regular tag, -1 when absent
+        std::vector<int> Irregular; // positions of entries whose tag is not regular
+        bool IndexValid = false;
+    };
+
+    static int tagKey(std::string_view Tag) {
+        if (Tag.size() != 3)
+            return -1;
+        int key = 0;
+        for (char c : Tag) {
+            if (c < 'A' || c > 'Z')
+                return -1;
+            key = key * Letters + (c - 'A');
+        }
+        return key;
+    }
+
+    static void rebuildIndex(Data& data) {
+        data.Index.assign(KeyCount, -1);
+        data.Irregular.clear();
+        for (std::size_t i = 0; i < data.Items.size(); ++i) {
+            const int key = tagKey(data.Items[i]->Tag);
+            if (key < 0)
+                data.Irregular.push_back(static_cast<int>(i));
+            else if (data.Index[static_cast<std::size_t>(key)] < 0)
+                data.Index[static_cast<std::size_t>(key)] = static_cast<int>(i);
+        }
+        data.IndexValid = true;
+    }
+
+    Data& own() {
+        if (!FData) {
+            FData = std::make_shared<Data>();
+        } else if (FData.use_count() > 1) {
+            auto copy = std::make_shared<Data>();
+            copy->Items.reserve(FData->Items.size() + 1);
+            for (const auto& item : FData->Items)
+                copy->Items.push_back(std::make_unique<T>(*item));
+            FData = std::move(copy);
+        }
+        return *FData;
+    }
+
+    std::shared_ptr<Data> FData;
+};

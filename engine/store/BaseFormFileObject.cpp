@@ -1,0 +1,5 @@
+#include "store/BaseFormFileObject.h"
+
+void TBaseFormFileObject::SetTestReturn(bool Value) { TestReturn = Value; }
+
+bool TBaseFormFileObject::GetTestReturn() { return TestReturn; }

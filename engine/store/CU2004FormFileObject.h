@@ -1,0 +1,35 @@
+#pragma once
+
+#include "store/FormFileObject.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The ELS "CU" client update form of the 2004 lodgment year: its identification text, the
+// test-return flag kept in field 59, tolerance of a foreign header, the derived fields and the
+// ELS tag list built from the fields (meanings of the numbers in CUFields.h).
+class TCU2004FormFileObject : public TFormFileObject {
+public:
+    // Begins every CU form file; the workstation and the host library read and write the same.
+    static constexpr std::string_view IdentificationText =
+        "ELS CU 2004 CLIENT UPDATE - FORM DATA FILE REV 1.0";
+    static_assert(IdentificationText.size() == 50);
+
+    TCU2004FormFileObject();
+
+    void SetTestReturn(bool Value) override;
+    bool GetTestReturn() override;
+    void HeaderMismatch() override;
+    void BuildTagList() override;
+
+    // Recomputes fields 4, 34, 6, 11, 17, 13, 15, 23, 25 and 19 from the fields they follow.
+    void PrepareDerivedFields();
+
+    // Adds "^" + Tag + Value when Value is not empty.
+    static void AddTagIfValue(std::string_view Tag, std::string_view Value,
+                              std::vector<std::string>& Target);
+    // Adds "^" + Tag + "Y" when Value is exactly "Y".
+    static void AddTagIfYes(std::string_view Tag, std::string_view Value,
+                            std::vector<std::string>& Target);
+};

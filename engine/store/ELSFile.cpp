@@ -1,0 +1,27 @@
+#include "store/ELSFile.h"
+
+#include "store/AtomicFile.h"
+
+std::string ELSFileName(const std::string& FormFileName) {
+    const auto slash = FormFileName.rfind('/');
+    const auto dot = FormFileName.rfind('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (hasExtension ? FormFileName.substr(0, dot) : FormFileName) + ".ELS";
+}
+
+std::string TagLinesText(const std::vector<std::string>& Lines) {
+    std::size_t size = 0;
+    for (const auto& line : Lines)
+        size += line.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const auto& line : Lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+void WriteELSFile(const std::string& FormFileName, const std::vector<std::string>& Lines) {
+    WriteFileAtomically(ELSFileName(FormFileName), TagLinesText(Lines));
+}

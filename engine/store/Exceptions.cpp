@@ -1,0 +1,5 @@
+#include "store/Exceptions.h"
+
+EListError EListError::outOfBounds(long long index) {
+    return EListError("List index out of bounds (" + std::to_string(index) + ")");
+}

@@ -1,0 +1,355 @@
+#include "store/FormFileObject.h"
+
+#include "store/AtomicFile.h"
+#include "store/Exceptions.h"
+#include "store/TextUtils.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string EmptyValue;
+constexpr std::uint16_t PageMarkerWord = 0xFFFF;
+constexpr int MaxGroupNumber = 255;
+constexpr int MaxWordNumber = 65535;
+
+void checkIndex(long long Index) {
+    if (Index < 0)
+        throw EListError::outOfBounds(Index);
+}
+
+[[noreturn]] void readFailed(const std::string& path, int error) {
+    throw EInOutError("Cannot read file \"" + path + "\": " + std::strerror(error));
+}
+
+// The whole file in one read: a form file is a few kilobytes at most.
+std::string readWholeFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        readFailed(path, errno);
+    std::string content;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        content.reserve(static_cast<std::size_t>(st.st_size));
+    char chunk[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            int error = errno;
+            ::close(fd);
+            readFailed(path, error);
+        }
+        if (n == 0)
+            break;
+        content.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return content;
+}
+
+bool fileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+std::string describe(int Group, int Page, int Index) {
+    if (Group < 0)
+        return "Field " + std::to_string(Index);
+    return "Value " + std::to_string(Index) + " of worksheet page " + std::to_string(Page) +
+           " of group " + std::to_string(Group);
+}
+
+} // namespace
+
+// ---- field access --------------------------------------------------------------------------
+
+std::vector<std::string>& TFormFileObject::valueListFor(int FieldNo, std::size_t& Index) {
+    checkIndex(FieldNo);
+    if (FieldNo < FirstPageField) {
+        Index = static_cast<std::size_t>(FieldNo);
+        return Fields;
+    }
+    if (!CurrentPage)
+        throw EWorksheetNotDefined();
+    Index = static_cast<std::size_t>(FieldNo - FirstPageField);
+    return *CurrentPage;
+}
+
+void TFormFileObject::SetField(int FieldNo, std::string Value) {
+    std::size_t index = 0;
+    auto& values = valueListFor(FieldNo, index);
+    if (index >= values.size())
+        values.resize(index + 1);
+    values[index] = std::move(Value);
+}
+
+const std::string& TFormFileObject::GetField(int FieldNo) const {
+    checkIndex(FieldNo);
+    const std::vector<std::string>* values = &Fields;
+    std::size_t index = static_cast<std::size_t>(FieldNo);
+    if (FieldNo >= FirstPageField) {
+        if (!CurrentPage)
+            throw EWorksheetNotDefined();
+        values = CurrentPage;
+        index -= FirstPageField;
+    }
+    return index < values->size() ? (*values)[index] : EmptyValue;
+}
+
+void TFormFileObject::CheckField(int FieldNo) { SetField(FieldNo, "Y"); }
+
+void TFormFileObject::UncheckField(int FieldNo) { SetField(FieldNo, "N"); }
+
+void TFormFileObject::SetFieldFlag(int FieldNo, bool Checked) {
+    SetField(FieldNo, Checked ? "Y" : "N");
+}
+
+bool TFormFileObject::IsFieldChecked(int FieldNo) const { return GetField(FieldNo) == "Y"; }
+
+// ---- worksheet pages -----------------------------------------------------------------------
+
+int TFormFileObject::SelectGroup(int Group) {
+    checkIndex(Group);
+    auto index = static_cast<std::size_t>(Group);
+    if (Groups.size() <= index)
+        Groups.resize(index + 1);
+    if (!Groups[index])
+        Groups[index] = std::make_unique<TGroup>();
+    CurrentGroup = Groups[index].get();
+    return Group;
+}
+
+void TFormFileObject::SelectPage(int Group, int Page) {
+    checkIndex(Page);
+    SelectGroup(Group);
+    auto index = static_cast<std::size_t>(Page);
+    if (CurrentGroup->size() <= index)
+        CurrentGroup->resize(index + 1);
+    auto& page = (*CurrentGroup)[index];
+    if (!page)
+        page = std::make_unique<TPage>();
+    CurrentPage = page.get();
+}
+
+void TFormFileObject::DeletePage(int Group, int Page) {
+    checkIndex(Page);
+    SelectGroup(Group);
+    auto index = static_cast<std::size_t>(Page);
+    if (index >= CurrentGroup->size())
+        return;
+    if ((*CurrentGroup)[index].get() == CurrentPage && CurrentPage)
+        CurrentPage = nullptr;
+    CurrentGroup->erase(CurrentGroup->begin() + Page);
+}
+
+void TFormFileObject::ListPages(int /*Group*/, std::vector<std::string>& Target) {
+    Target.clear();
+    if (!CurrentGroup)
+        return;
+    TPage* remembered = CurrentPage;
+    // A hole lists as empty text, so positions in Target match page numbers.
+    for (const auto& page : *CurrentGroup)
+        Target.push_back(page && !page->empty() ? page->front() : std::string());
+    CurrentPage = remembered;
+}
+
+int TFormFileObject::PageCount(int Group) {
+    SelectGroup(Group);
+    int count = static_cast<int>(CurrentGroup->size());
+    CurrentGroup = nullptr;
+    return count;
+}
+
+void TFormFileObject::ClearPageSelection() {
+    CurrentPage = nullptr;
+    CurrentGroup = nullptr;
+}
+
+void TFormFileObject::FreePages() {
+    ClearPageSelection();
+    Groups.clear();
+}
+
+// ---- reading the open file -----------------------------------------------------------------
+
+TFormFileObject::ReadCursor& TFormFileObject::readFile() {
+    if (!FReadFile)
+        throw EInOutError("File not open");
+    return *FReadFile;
+}
+
+std::string_view TFormFileObject::readBytes(std::size_t Count) {
+    auto& file = readFile();
+    if (file.Data.size() - file.Pos < Count)
+        throw EInOutError("Read beyond end of file");
+    auto bytes = file.Data.substr(file.Pos, Count);
+    file.Pos += Count;
+    return bytes;
+}
+
+std::uint16_t TFormFileObject::readWord() {
+    auto bytes = readBytes(2);
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) |
+                                      static_cast<unsigned char>(bytes[1]) << 8);
+}
+
+void TFormFileObject::ReadHeader() {
+    HeaderRead = std::string(readBytes(Identification.size()));
+    if (HeaderRead != Identification)
+        HeaderMismatch();
+}
+
+std::string TFormFileObject::ReadValue() {
+    auto bytes = readBytes(readWord());
+    // A value is text: an embedded zero byte ends it.
+    return std::string(bytes.substr(0, bytes.find('\0')));
+}
+
+bool TFormFileObject::IsPageMarkerAhead() {
+    auto& file = readFile();
+    const std::size_t remembered = file.Pos;
+    bool marker = readWord() == PageMarkerWord && readWord() == PageMarkerWord;
+    file.Pos = remembered;
+    return marker;
+}
+
+void TFormFileObject::ReadPageHeader(int& Group, int& Page, int& Count) {
+    readBytes(4); // the page marker
+    Group = static_cast<unsigned char>(readBytes(1)[0]);
+    Page = readWord();
+    Count = readWord();
+}
+
+void TFormFileObject::ReadPage() {
+    int group = 0, page = 0, count = 0;
+    ReadPageHeader(group, page, count);
+    SelectPage(group, page);
+    CurrentPage->clear();
+    for (int i = 0; i < count; ++i)
+        CurrentPage->push_back(ReadValue());
+    ClearPageSelection();
+}
+
+bool TFormFileObject::LoadFromFile() {
+    LastError.clear();
+    if (TrimBlanks(FileName).empty()) {
+        LastError = "No filename selected";
+        return false;
+    }
+    Fields.clear();
+    if (!fileExists(FileName))
+        return true;
+
+    const std::string content = readWholeFile(FileName);
+    ReadCursor cursor{content, 0};
+    FReadFile = &cursor;
+    struct Close {
+        ReadCursor*& file;
+        ~Close() { file = nullptr; }
+    } close{FReadFile};
+
+    ReadHeader();
+    while (cursor.Pos < cursor.Data.size()) {
+        if (IsPageMarkerAhead())
+            ReadPage();
+        else
+            Fields.push_back(ReadValue());
+    }
+    return true;
+}
+
+// ---- writing -------------------------------------------------------------------------------
+
+std::string& TFormFileObject::writeFile() {
+    if (!FWriteFile)
+        throw EInOutError("File not open");
+    return *FWriteFile;
+}
+
+void TFormFileObject::writeWord(std::uint16_t Word) {
+    auto& out = writeFile();
+    out += static_cast<char>(Word & 0xFF);
+    out += static_cast<char>(Word >> 8);
+}
+
+void TFormFileObject::WriteHeader() { writeFile() += Identification; }
+
+void TFormFileObject::WriteValue(std::string_view Value, const ValuePlace& Place) {
+    if (Value.size() > MaxValueLength)
+        throw ERangeError(describe(Place.Group, Place.Page, Place.Index) + " is " +
+                          std::to_string(Value.size()) +
+                          " bytes long; a form file holds at most 65535 bytes per value");
+    // Length 0xFFFF followed by 0xFF 0xFF would read back as a page marker.
+    if (Value.size() == MaxValueLength && Value.substr(0, 2) == "\xFF\xFF")
+        throw ERangeError(describe(Place.Group, Place.Page, Place.Index) +
+                          " is 65535 bytes long and begins with two 0xFF bytes, which a form "
+                          "file cannot hold");
+    writeWord(static_cast<std::uint16_t>(Value.size()));
+    writeFile() += Value;
+}
+
+void TFormFileObject::WritePageHeader(int Group, int Page, int Count) {
+    if (Group > MaxGroupNumber)
+        throw ERangeError("Worksheet group " + std::to_string(Group) +
+                          " cannot be saved; a form file holds groups 0 to 255");
+    if (Page > MaxWordNumber)
+        throw ERangeError("Worksheet page " + std::to_string(Page) + " of group " +
+                          std::to_string(Group) +
+                          " cannot be saved; a form file holds pages 0 to 65535");
+    if (Count > MaxWordNumber)
+        throw ERangeError("Worksheet page " + std::to_string(Page) + " of group " +
+                          std::to_string(Group) + " has " + std::to_string(Count) +
+                          " values; a form file holds at most 65535 per page");
+    writeWord(PageMarkerWord);
+    writeWord(PageMarkerWord);
+    writeFile() += static_cast<char>(Group);
+    writeWord(static_cast<std::uint16_t>(Page));
+    writeWord(static_cast<std::uint16_t>(Count));
+}
+
+void TFormFileObject::WritePages() {
+    for (std::size_t g = 0; g < Groups.size(); ++g) {
+        if (!Groups[g])
+            continue;
+        const TGroup& group = *Groups[g];
+        for (std::size_t p = 0; p < group.size(); ++p) {
+            if (!group[p])
+                continue;
+            const TPage& page = *group[p];
+            WritePageHeader(static_cast<int>(g), static_cast<int>(p),
+                            static_cast<int>(std::min<std::size_t>(page.size(), INT32_MAX)));
+            for (std::size_t v = 0; v < page.size(); ++v)
+                WriteValue(page[v], {static_cast<int>(g), static_cast<int>(p), static_cast<int>(v)});
+        }
+    }
+}
+
+bool TFormFileObject::SaveToFile() {
+    LastError.clear();
+    if (TrimBlanks(FileName).empty()) {
+        LastError = "No filename selected";
+        return false;
+    }
+    // The file is assembled in memory first, so a value the format cannot hold fails before
+    // the form file is touched, and the old file is replaced only by a complete new one.
+    std::string content;
+    FWriteFile = &content;
+    struct Close {
+        std::string*& file;
+        ~Close() { file = nullptr; }
+    } close{FWriteFile};
+
+    WriteHeader();
+    for (std::size_t i = 0; i < Fields.size(); ++i)
+        WriteValue(Fields[i], {-1, 0, static_cast<int>(i)});
+    if (!Groups.empty())
+        WritePages();
+    WriteFileAtomically(FileName, content);
+    return true;
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "store/BaseFormFileObject.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The form store: numbered text values, worksheet pages, and the binary form file.
+//
+// Field numbers 0 to 499 address Fields; 500 and above address the values of CurrentPage
+// (value number = field number - 500). Reading beyond the end of either list gives empty text;
+// writing beyond it first extends the list with empty values. Negative numbers raise EListError.
+//
+// File layout, little-endian, no padding: the identification text's bytes; one value record
+// (2-byte length, then the bytes) per field, field 0 first; then, per group and page in
+// ascending order, a page block (0xFFFF 0xFFFF, group in 1 byte, page in 2 bytes, count in 2
+// bytes, then count value records). The number of fields is not stored: values run to the end
+// of the file or to the first page marker.
+class TFormFileObject : public TBaseFormFileObject {
+public:
+    using TPage = std::vector<std::string>;
+    using TGroup = std::vector<std::unique_ptr<TPage>>; // a null entry is a hole
+
+    static constexpr int FirstPageField = 500;
+    static constexpr std::size_t MaxValueLength = 65535;
+
+    std::vector<std::string> Fields;
+    std::vector<std::unique_ptr<TGroup>> Groups; // a null entry is a hole
+    TGroup* CurrentGroup = nullptr;
+    TPage* CurrentPage = nullptr;
+
+    TFormFileObject() = default;
+
+    void ReadHeader() override;
+    void WriteHeader() override;
+    bool LoadFromFile() override;
+    bool SaveToFile() override;
+    virtual void SetField(int FieldNo, std::string Value);
+    virtual void CheckField(int FieldNo);
+    virtual void UncheckField(int FieldNo);
+    virtual void SetFieldFlag(int FieldNo, bool Checked);
+    virtual const std::string& GetField(int FieldNo) const;
+    virtual bool IsFieldChecked(int FieldNo) const;
+    virtual void SelectPage(int Group, int Page);
+    virtual void DeletePage(int Group, int Page);
+    virtual void ListPages(int Group, std::vector<std::string>& Target);
+    virtual int PageCount(int Group);
+    virtual void ClearPageSelection();
+    virtual int SelectGroup(int Group);
+
+protected:
+    // Where a value being written sits, for the message of a range error.
+    struct ValuePlace {
+        int Group; // -1 for a form field
+        int Page;
+        int Index;
+    };
+
+    void WriteValue(std::string_view Value, const ValuePlace& Place);
+    std::string ReadValue();
+    bool IsPageMarkerAhead();
+    void ReadPageHeader(int& Group, int& Page, int& Count);
+    void ReadPage();
+    void WritePageHeader(int Group, int Page, int Count);
+    void WritePages();
+    void FreePages();
+
+private:
+    // The open file: the whole content read at once on load, the whole content assembled in
+    // memory on save. Only one of them is set, and only inside LoadFromFile or SaveToFile.
+    struct ReadCursor {
+        std::string_view Data;
+        std::size_t Pos = 0;
+    };
+    ReadCursor* FReadFile = nullptr;
+    std::string* FWriteFile = nullptr;
+
+    ReadCursor& readFile();
+    std::string& writeFile();
+    std::string_view readBytes(std::size_t Count);
+    std::uint16_t readWord();
+    void writeWord(std::uint16_t Word);
+    std::vector<std::string>& valueListFor(int FieldNo, std::size_t& Index);
+};

@@ -1,0 +1,7 @@
+#include "store/TagItemDetail.h"
+
+void TTagItemDetail::ClearItem() {
+    Description.clear();
+    Tag.clear();
+    Value.clear();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "store/TagItemList.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Gives the description of a tag from the form's specification table, empty when it has none.
+using TagDescriber = std::function<std::string(std::string_view Tag)>;
+
+// Parses ELS tag lines into Items (cleared first). The lines are read as one text with CR LF
+// after each line. Raises Exception "Tag file is invalid" when the text does not begin with
+// "^", and "Invalid tag value found. Tag is not 3 characters in length" at the end of a line
+// whose tag is shorter. A line's value runs on over line breaks (one blank each) up to the next
+// "^"; the last item of the text is never emitted, which drops the closing "^ZZZ".
+void ParseTagLines(const std::vector<std::string>& Lines, TTagItemList& Items,
+                   const TagDescriber& Describe);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Text helpers shared by the store, the tag file and the specification tables. Form text is
+// single-byte, so "upper case" and "blank" are the ASCII ones.
+
+// The text with every blank removed, not only leading and trailing ones.
+std::string RemoveSpaces(std::string_view text);
+
+// The text without leading and trailing blanks and control characters (every byte up to 0x20).
+std::string_view TrimBlanks(std::string_view text);
+
+// ASCII upper case; other bytes unchanged.
+std::string UpperCase(std::string_view text);
+
+// Splits at runs of blanks; leading and trailing blanks give no empty items.
+template <class Out> void SplitAtBlanks(std::string_view text, Out out) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+        std::size_t start = i;
+        while (i < text.size() && text[i] != ' ')
+            ++i;
+        if (i > start)
+            out(text.substr(start, i - start));
+    }
+}
+
+// A decimal integer of the 32-bit range with an optional sign and nothing else.
+bool TryParseInt(std::string_view text, int& value);
