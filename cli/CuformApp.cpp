@@ -99,8 +99,8 @@ int CuformApp::show(const std::string& File) {
     for (std::size_t n = 0; n < form.Fields.size(); ++n) {
         const std::string& value = form.Fields[n];
         if (!value.empty())
-            FOut << n << '\t' << CUField::Meaning(static_cast<int>(n)) << '\t'
-                 << EscapeValue(value) << '\n';
+            FOut << n << '\t' << CUField::Meaning(static_cast<int>(n)) << '\t' << EscapeValue(value)
+                 << '\n';
     }
     return ExitOk;
 }

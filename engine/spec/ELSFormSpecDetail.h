@@ -16,8 +16,8 @@ public:
     std::string FormLabel;           // item label on the paper form; for reference only
     std::string Tag;                 // three upper-case letters, without "^"
     TELSDataType DataType = edtInteger;
-    int Length = 0;                  // maximum length; 0 when not given
-    std::vector<std::string> Notes;  // note codes, in table order
+    int Length = 0;                 // maximum length; 0 when not given
+    std::vector<std::string> Notes; // note codes, in table order
 
     virtual ~TELSFormSpecDetail() = default;
     virtual void ResetSpec();
@@ -26,8 +26,8 @@ public:
     // data type name.
     void DefineSpec(std::string_view ATag, std::string_view AMandatory, std::string_view ADataType,
                     std::string_view AOccurs, std::string_view ADescription,
-                    std::string_view AFormLabel, std::string_view ALength,
-                    std::string_view AVEdits, std::string_view ANotes);
+                    std::string_view AFormLabel, std::string_view ALength, std::string_view AVEdits,
+                    std::string_view ANotes);
 
     // Converts a type name, in any case, to its type; raises Exception
     // "Unknown ATO data type " + the upper-cased name for any other name.

@@ -1,12 +1,16 @@
 #include "spec/ELSFormSpecList.h"
 
-void TELSFormSpecList::ClearSpecs() { FSpecs.Clear(); }
+void TELSFormSpecList::ClearSpecs() {
+    FSpecs.Clear();
+}
 
 int TELSFormSpecList::AddSpec(std::unique_ptr<TELSFormSpecDetail> Spec) {
     return FSpecs.Add(std::move(Spec));
 }
 
-TELSFormSpecDetail* TELSFormSpecList::NewSpec() { return FSpecs.AddNew(); }
+TELSFormSpecDetail* TELSFormSpecList::NewSpec() {
+    return FSpecs.AddNew();
+}
 
 const TELSFormSpecDetail* TELSFormSpecList::FindSpec(std::string_view Tag) const {
     const int index = IndexOfTag(Tag);

@@ -44,8 +44,7 @@ public:
     int IndexOfTag(std::string_view Tag) const {
         if (!FData)
             return -1;
-        if (!FData->IndexValid)
-            rebuildIndex(*FData);
+        BuildIndex();
         const int key = tagKey(Tag);
         if (key >= 0)
             return FData->Index[static_cast<std::size_t>(key)];
@@ -55,8 +54,15 @@ public:
         return -1;
     }
 
+    // Builds the index now rather than at the first lookup. A table built once for the process
+    // calls it while it is constructed, so shared data is never written afterwards.
+    void BuildIndex() const {
+        if (FData && !FData->IndexValid)
+            rebuildIndex(*FData);
+    }
+
     void ShareFrom(const TagIndexedList& Other) {
-        Other.IndexOfTag({}); // index before sharing, so shared data is never written again
+        Other.BuildIndex();
         FData = Other.FData;
     }
 

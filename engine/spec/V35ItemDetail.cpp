@@ -2,16 +2,28 @@
 
 #include "store/TextUtils.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::string_view RangeSeparator = "..";
 
-// The value with leading zeros up to Width digits.
-std::string zeroPadded(int value, std::size_t width) {
-    std::string digits = std::to_string(value);
-    if (digits.size() < width)
-        digits.insert(0, width - digits.size(), '0');
-    return digits;
+std::size_t digitCount(int value) {
+    std::size_t count = 1;
+    for (; value >= 10; value /= 10)
+        ++count;
+    return count;
+}
+
+// True when Text is Value written with leading zeros to Width digits and no sign: the same as
+// formatting Value that way and comparing the texts, without building the text.
+bool isZeroPadded(std::string_view text, int value, std::size_t width) {
+    if (value < 0)
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return text.size() == std::max(width, digitCount(value));
 }
 
 } // namespace
@@ -36,7 +48,9 @@ void TV35ItemDetail::SetCodeText(std::string_view ACodeText) {
 
 bool TV35ItemDetail::ValueMatches(std::string_view Value) const {
     for (const std::string& code : Codes) {
-        const bool isRange = code.find(RangeSeparator) != std::string::npos;
+        // Most codes are plain values: look for a dot before looking for "..".
+        const bool isRange =
+            code.find('.') != std::string::npos && code.find(RangeSeparator) != std::string::npos;
         if (isRange ? ValueInRange(Value, code) : code == Value)
             return true;
     }
@@ -55,6 +69,6 @@ bool TV35ItemDetail::ValueInRange(std::string_view Value, std::string_view Range
     if (value < low || value > high)
         return false;
     if (lowText.size() > 1 && lowText.front() == '0')
-        return zeroPadded(value, lowText.size()) == Value;
+        return isZeroPadded(Value, value, lowText.size());
     return true;
 }

@@ -166,9 +166,11 @@ constexpr CodeRow Rows[] = {
     {"DYK", "Y"},
     {"DYL", "Y"},
     {"DYM", "Y"},
-    {"DZE", "ARA, CHI, CRO, FAR, GRK, IND, ITA, KHM, KOR, MAC, MLT, POL, POR, RUS, SRB, SPA, TTY, TUR, VNM, OTH"},
+    {"DZE", "ARA, CHI, CRO, FAR, GRK, IND, ITA, KHM, KOR, MAC, MLT, POL, POR, RUS, SRB, SPA, TTY, "
+            "TUR, VNM, OTH"},
     {"DZQ", "NSW, VIC, ACT, QLD, TAS, SA, WA, NT, ALL"},
-    {"DZT", "AGR, FOR, FSH, MIN, MFR, EGW, CON, WSL, RTL, ACR, TST, COM, FIN, PBS, GAD, EDU, HCS, CRS, POS"},
+    {"DZT", "AGR, FOR, FSH, MIN, MFR, EGW, CON, WSL, RTL, ACR, TST, COM, FIN, PBS, GAD, EDU, HCS, "
+            "CRS, POS"},
     {"DZV", "AGR, FSH, FOR, RTL"},
     {"DZZ", "1..5"},
     {"ECY", "001..999"},
@@ -188,7 +190,8 @@ constexpr CodeRow Rows[] = {
     {"EIJ", "Y"},
     {"EJW", "01, 02"},
     {"FAC", "CSH, ACR"},
-    {"FBH", "IND, PRV, PUB, PDF, COP, STR, OIE, LPT, FPT, PTR, CUT, PTT, DES, FXT, DST, DTT, DIT, CMT, PUT, PQT, HYT, FUT, UIE"},
+    {"FBH", "IND, PRV, PUB, PDF, COP, STR, OIE, LPT, FPT, PTR, CUT, PTT, DES, FXT, DST, DTT, DIT, "
+            "CMT, PUT, PQT, HYT, FUT, UIE"},
     {"FCT", "1..999"},
     {"FEG", "M, F"},
     {"FEJ", "POC, DTC, TET, PRP, OBC"},
@@ -312,7 +315,8 @@ constexpr CodeRow Rows[] = {
     {"IJO", "CLM"},
     {"IJP", "PSO"},
     {"IJQ", "FSGS"},
-    {"XXX", "A, B, D, P, O, T, C, R, W, X, Y, BC, BG, BH, BJ, BR, BS, BT, BL, BK, BP, BN, BX, BZ, FE, FB, FC, FD, FS, PS, L, Z"},
+    {"XXX", "A, B, D, P, O, T, C, R, W, X, Y, BC, BG, BH, BJ, BR, BS, BT, BL, BK, BP, BN, BX, BZ, "
+            "FE, FB, FC, FD, FS, PS, L, Z"},
 };
 
 static_assert(std::size(Rows) == 304);
@@ -322,6 +326,7 @@ public:
     V35Table() {
         for (const CodeRow& row : Rows)
             AddNew()->DefineCodeItem(row.Tag, row.CodeText);
+        BuildIndex();
     }
 };
 
@@ -337,9 +342,13 @@ int TV35ItemDetailList::AddCodeItem(std::unique_ptr<TV35ItemDetail> Item) {
     return FItems.Add(std::move(Item));
 }
 
-TV35ItemDetail* TV35ItemDetailList::NewCodeItem() { return FItems.AddNew(); }
+TV35ItemDetail* TV35ItemDetailList::NewCodeItem() {
+    return FItems.AddNew();
+}
 
-void TV35ItemDetailList::ClearCodeItems() { FItems.Clear(); }
+void TV35ItemDetailList::ClearCodeItems() {
+    FItems.Clear();
+}
 
 bool TV35ItemDetailList::IsValidCode(std::string_view Tag, std::string_view Value) const {
     const int index = FItems.IndexOfTag(Tag);

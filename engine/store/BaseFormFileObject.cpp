@@ -1,5 +1,9 @@
 #include "store/BaseFormFileObject.h"
 
-void TBaseFormFileObject::SetTestReturn(bool Value) { TestReturn = Value; }
+void TBaseFormFileObject::SetTestReturn(bool Value) {
+    TestReturn = Value;
+}
 
-bool TBaseFormFileObject::GetTestReturn() { return TestReturn; }
+bool TBaseFormFileObject::GetTestReturn() {
+    return TestReturn;
+}

@@ -8,10 +8,10 @@
 // here in their slot order; TFormFileObject fills in the store and a concrete form the rest.
 class TBaseFormFileObject {
 public:
-    std::string FileName;       // full path of the form file
-    std::string HeaderRead;     // identification header read by the last load
-    std::string Identification; // text that begins every file of this form type
-    std::string LastError;      // "No filename selected" after a load or save without a name
+    std::string FileName;              // full path of the form file
+    std::string HeaderRead;            // identification header read by the last load
+    std::string Identification;        // text that begins every file of this form type
+    std::string LastError;             // "No filename selected" after a load or save without a name
     std::vector<std::string> TagLines; // built by BuildTagList; never loaded or saved
     bool TestReturn = false;
 

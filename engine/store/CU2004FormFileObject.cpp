@@ -10,11 +10,11 @@ namespace {
 
 // When a step of the tag list emits its line.
 enum class Emit {
-    Always,            // even with an empty value
-    IfYes,             // only a value of exactly "Y"
-    IfValue,           // only a non-empty value
-    IndividualIfValue, // individuals only, non-empty value
-    OtherIfValue,      // non-individuals only, non-empty value
+    Always,                // even with an empty value
+    IfYes,                 // only a value of exactly "Y"
+    IfValue,               // only a non-empty value
+    IndividualIfValue,     // individuals only, non-empty value
+    OtherIfValue,          // non-individuals only, non-empty value
     IfReturnsNotNecessary, // always, but only when field 31 or 32 is "Y"
     AlwaysWithoutBlanks,   // always, the value with every blank removed
 };
@@ -113,7 +113,9 @@ std::string dateDigits(std::string date) {
 
 } // namespace
 
-TCU2004FormFileObject::TCU2004FormFileObject() { Identification = IdentificationText; }
+TCU2004FormFileObject::TCU2004FormFileObject() {
+    Identification = IdentificationText;
+}
 
 void TCU2004FormFileObject::SetTestReturn(bool Value) {
     SetFieldFlag(CUField::TestReturn, Value);

@@ -153,6 +153,10 @@ std::string lookup(std::span<const TNameCode> table, std::string_view name) {
 const std::span<const TNameCode> TitleTable{Titles};
 const std::span<const TNameCode> SuffixTable{Suffixes};
 
-std::string LookupTitleCode(std::string_view Name) { return lookup(Titles, Name); }
+std::string LookupTitleCode(std::string_view Name) {
+    return lookup(Titles, Name);
+}
 
-std::string LookupSuffixCode(std::string_view Name) { return lookup(Suffixes, Name); }
+std::string LookupSuffixCode(std::string_view Name) {
+    return lookup(Suffixes, Name);
+}

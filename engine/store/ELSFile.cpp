@@ -5,7 +5,8 @@
 std::string ELSFileName(const std::string& FormFileName) {
     const auto slash = FormFileName.rfind('/');
     const auto dot = FormFileName.rfind('.');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const bool hasExtension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash);
     return (hasExtension ? FormFileName.substr(0, dot) : FormFileName) + ".ELS";
 }
 

@@ -102,15 +102,21 @@ const std::string& TFormFileObject::GetField(int FieldNo) const {
     return index < values->size() ? (*values)[index] : EmptyValue;
 }
 
-void TFormFileObject::CheckField(int FieldNo) { SetField(FieldNo, "Y"); }
+void TFormFileObject::CheckField(int FieldNo) {
+    SetField(FieldNo, "Y");
+}
 
-void TFormFileObject::UncheckField(int FieldNo) { SetField(FieldNo, "N"); }
+void TFormFileObject::UncheckField(int FieldNo) {
+    SetField(FieldNo, "N");
+}
 
 void TFormFileObject::SetFieldFlag(int FieldNo, bool Checked) {
     SetField(FieldNo, Checked ? "Y" : "N");
 }
 
-bool TFormFileObject::IsFieldChecked(int FieldNo) const { return GetField(FieldNo) == "Y"; }
+bool TFormFileObject::IsFieldChecked(int FieldNo) const {
+    return GetField(FieldNo) == "Y";
+}
 
 // ---- worksheet pages -----------------------------------------------------------------------
 
@@ -278,7 +284,9 @@ void TFormFileObject::writeWord(std::uint16_t Word) {
     out += static_cast<char>(Word >> 8);
 }
 
-void TFormFileObject::WriteHeader() { writeFile() += Identification; }
+void TFormFileObject::WriteHeader() {
+    writeFile() += Identification;
+}
 
 void TFormFileObject::WriteValue(std::string_view Value, const ValuePlace& Place) {
     if (Value.size() > MaxValueLength)
@@ -325,7 +333,8 @@ void TFormFileObject::WritePages() {
             WritePageHeader(static_cast<int>(g), static_cast<int>(p),
                             static_cast<int>(std::min<std::size_t>(page.size(), INT32_MAX)));
             for (std::size_t v = 0; v < page.size(); ++v)
-                WriteValue(page[v], {static_cast<int>(g), static_cast<int>(p), static_cast<int>(v)});
+                WriteValue(page[v],
+                           {static_cast<int>(g), static_cast<int>(p), static_cast<int>(v)});
         }
     }
 }

@@ -12,7 +12,9 @@ TTagItemDetail* TTagItemList::NewItem() {
     return FItems.back().get();
 }
 
-void TTagItemList::ClearItems() { FItems.clear(); }
+void TTagItemList::ClearItems() {
+    FItems.clear();
+}
 
 TTagItemDetail* TTagItemList::ItemAt(int Index) const {
     if (Index < 0 || Index >= ItemCount())

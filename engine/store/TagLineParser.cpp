@@ -9,7 +9,8 @@ constexpr std::size_t TagLength = 3;
 
 class Parser {
 public:
-    Parser(TTagItemList& items, const TagDescriber& describe) : FItems(items), FDescribe(describe) {}
+    Parser(TTagItemList& items, const TagDescriber& describe)
+        : FItems(items), FDescribe(describe) {}
 
     void feed(char c) {
         switch (c) {

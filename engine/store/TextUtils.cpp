@@ -12,7 +12,9 @@ std::string RemoveSpaces(std::string_view text) {
 }
 
 std::string_view TrimBlanks(std::string_view text) {
-    auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    auto isBlank = [](char c) {
+        return static_cast<unsigned char>(c) <= ' ';
+    };
     std::size_t first = 0;
     std::size_t last = text.size();
     while (first < last && isBlank(text[first]))

@@ -1,0 +1,138 @@
+#include "CuformApp.h"
+#include "ValueEscapes.h"
+
+#include "store/CU2004FormFileObject.h"
+#include "support/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+
+class CuformAppTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string file = dir.path("1234.FRM");
+    std::string out, err;
+
+    int run(std::vector<std::string> args) {
+        std::ostringstream o, e;
+        CuformApp app(o, e);
+        int status = app.run(args);
+        out = o.str();
+        err = e.str();
+        return status;
+    }
+};
+
+TEST_F(CuformAppTest, SetThenShowGetAndTags) {
+    ASSERT_EQ(run({"set", file, "2=0", "3=12345678", "7=Citizen", "33=first\\r\\nsecond",
+                   "58=back\\\\slash\\ttab"}),
+              0)
+        << err;
+    EXPECT_EQ(err, "");
+
+    ASSERT_EQ(run({"show", file}), 0) << err;
+    EXPECT_EQ(out, "2\tClient type\t0\n"
+                   "3\tTax agent number\t12345678\n"
+                   "7\tFamily name\tCitizen\n"
+                   "33\tReasons returns not required\tfirst\\r\\nsecond\n"
+                   "58\tAgent contact name\tback\\\\slash\\ttab\n");
+
+    ASSERT_EQ(run({"get", file, "33"}), 0);
+    EXPECT_EQ(out, "first\r\nsecond\n");
+    ASSERT_EQ(run({"get", file, "75"}), 0);
+    EXPECT_EQ(out, "\n");
+
+    ASSERT_EQ(run({"tags", file}), 0);
+    EXPECT_EQ(out, "^AWRCU\r\n^ABB2004\r\n^AAE12345678\r\n^BFFY\r\n^ABFCitizen\r\n^BLI\r\n^BLJ\r\n"
+                   "^ACRback\\slash\ttab\r\n^AWB\r\n^ZZZ\r\n");
+    ASSERT_EQ(run({"get", file, "4"}), 0);
+    EXPECT_EQ(out, "\n") << "tags changes nothing in the file";
+}
+
+TEST_F(CuformAppTest, SetKeepsOtherFields) {
+    ASSERT_EQ(run({"set", file, "3=1", "7=Citizen"}), 0);
+    ASSERT_EQ(run({"set", file, "7=", "8=Jane"}), 0);
+    TCU2004FormFileObject form;
+    form.FileName = file;
+    ASSERT_TRUE(form.LoadFromFile());
+    EXPECT_EQ(form.GetField(3), "1");
+    EXPECT_EQ(form.GetField(7), "");
+    EXPECT_EQ(form.GetField(8), "Jane");
+}
+
+TEST_F(CuformAppTest, BadInputIsOneLineAndStatusTwo) {
+    TempDir::writeBytes(dir.path("short.FRM"), "ELS CU");
+    ASSERT_EQ(run({"set", file, "3=12345678"}), 0);
+    const std::string before = TempDir::readBytes(file);
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"show", dir.path("missing.FRM")}, dir.path("missing.FRM") + ": no such file"},
+        {{"tags", dir.path("missing.FRM")}, "no such file"},
+        {{"show", dir.path("short.FRM")}, dir.path("short.FRM") + ": Read beyond end of file"},
+        {{"show", dir.path("")}, "Cannot read file"},
+        {{"get", file, "x"}, "x: not a field number"},
+        {{"get", file, "-1"}, "-1: not a field number"},
+        {{"get", file, "99999999999"}, "not a field number"},
+        {{"get", file, "500"}, "Current worksheet page has not been initialised"},
+        {{"set", file, "3=1", "7"}, "7: expected N=VALUE"},
+        {{"set", file, "3=1", "-2=x"}, "not a field number"},
+        {{"set", file, "3=1", "7=a\\qb"}, "unknown escape"},
+        {{"set", file, "3=1", "7=trailing\\"}, "unknown escape"},
+        {{"set", file, "3=1", "501=x"}, "Current worksheet page has not been initialised"},
+        {{"set", dir.path("none/1.FRM"), "3=1"}, "Cannot write file"},
+        {{"get", file}, "wrong number of arguments"},
+        {{"frobnicate", file}, "frobnicate: unknown command"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        EXPECT_EQ(run(c.args), 2);
+        EXPECT_THAT(err, StartsWith("cuform: "));
+        EXPECT_THAT(err, HasSubstr(c.message));
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+    }
+    EXPECT_EQ(TempDir::readBytes(file), before) << "a refused set changes nothing";
+}
+
+TEST_F(CuformAppTest, HelpDescribesEveryCommand) {
+    EXPECT_EQ(run({"--help"}), 0);
+    for (const char* command : {"show FILE", "get FILE N", "set FILE N=VALUE", "tags FILE"})
+        EXPECT_THAT(out, HasSubstr(command));
+    EXPECT_EQ(run({}), 2);
+    EXPECT_THAT(err, HasSubstr("Usage"));
+}
+
+TEST_F(CuformAppTest, AForeignFileIsShownWithAWarning) {
+    TempDir::writeBytes(file, std::string(50, '#') + std::string("\x01\x00", 2) + "x");
+    EXPECT_EQ(run({"show", file}), 0);
+    EXPECT_EQ(out, "0\t\tx\n");
+    EXPECT_THAT(err, HasSubstr("warning: not a CU form file"));
+}
+
+TEST_F(CuformAppTest, TheShippedExampleShowsAndBuildsItsTags) {
+    const std::string example = std::string(CU_EXAMPLES_DIR) + "/client-individual.FRM";
+    ASSERT_EQ(run({"tags", example}), 0) << err;
+    EXPECT_THAT(out, StartsWith("^AWRCU\r\n^ABB2004\r\n"));
+    EXPECT_THAT(out, HasSubstr("^BFFY\r\n"));
+    EXPECT_EQ(err, "");
+}
+
+TEST(ValueEscapes, RoundTripAndRefuseUnknownEscapes) {
+    const std::string raw = "a\rb\nc\td\\e";
+    EXPECT_EQ(EscapeValue(raw), "a\\rb\\nc\\td\\\\e");
+    EXPECT_EQ(UnescapeValue(EscapeValue(raw)), raw);
+    EXPECT_EQ(UnescapeValue("plain"), "plain");
+    EXPECT_EQ(UnescapeValue("\\x"), std::nullopt);
+    EXPECT_EQ(UnescapeValue("end\\"), std::nullopt);
+}
+
+} // namespace

@@ -1,0 +1,380 @@
+#include "store/FormFileObject.h"
+#include "store/Exceptions.h"
+#include "support/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+// A form with a short identification, so byte layouts stay readable.
+class TestForm : public TFormFileObject {
+public:
+    TestForm() { Identification = "HDR1"; }
+    void HeaderMismatch() override { ++Mismatches; }
+    void BuildTagList() override {}
+    int Mismatches = 0;
+};
+
+std::string word(unsigned w) {
+    return {static_cast<char>(w & 0xFF), static_cast<char>(w >> 8)};
+}
+std::string record(const std::string& value) {
+    return word(static_cast<unsigned>(value.size())) + value;
+}
+std::string pageBlock(unsigned group, unsigned page, unsigned count) {
+    return word(0xFFFF) + word(0xFFFF) + std::string(1, static_cast<char>(group)) + word(page) +
+           word(count);
+}
+
+class FormFileObjectTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string file = dir.path("1234.FRM");
+
+    std::unique_ptr<TestForm> saveAndReload(TestForm& form) {
+        form.FileName = file;
+        EXPECT_TRUE(form.SaveToFile());
+        auto loaded = std::make_unique<TestForm>();
+        loaded->FileName = file;
+        EXPECT_TRUE(loaded->LoadFromFile());
+        return loaded;
+    }
+};
+
+TEST_F(FormFileObjectTest, SavesTheByteLayoutOfFieldsAndPages) {
+    TestForm form;
+    form.FileName = file;
+    form.SetField(0, "A");
+    form.SetField(2, "xyz");
+    form.SelectPage(1, 0); // group 0 stays a hole
+    form.SetField(500, "p");
+    form.SetField(501, "");
+    ASSERT_TRUE(form.SaveToFile());
+
+    const std::string expected = "HDR1" + record("A") + record("") + record("xyz") +
+                                 pageBlock(1, 0, 2) + record("p") + record("");
+    EXPECT_EQ(TempDir::readBytes(file), expected);
+}
+
+TEST_F(FormFileObjectTest, LoadsAHandBuiltFile) {
+    TempDir::writeBytes(file, "HDR1" + record("one") + record("") + record("three") +
+                                  pageBlock(0, 1, 1) + record("first of page 1") +
+                                  pageBlock(3, 2, 0));
+    TestForm form;
+    form.FileName = file;
+    ASSERT_TRUE(form.LoadFromFile());
+
+    EXPECT_THAT(form.Fields, ElementsAre("one", "", "three"));
+    EXPECT_EQ(form.HeaderRead, "HDR1");
+    EXPECT_EQ(form.Mismatches, 0);
+    ASSERT_EQ(form.Groups.size(), 4u);
+    EXPECT_EQ(form.Groups[1], nullptr);
+    EXPECT_EQ(form.Groups[2], nullptr);
+    ASSERT_EQ(form.Groups[0]->size(), 2u);
+    EXPECT_EQ((*form.Groups[0])[0], nullptr);
+    EXPECT_THAT(*(*form.Groups[0])[1], ElementsAre("first of page 1"));
+    ASSERT_EQ(form.Groups[3]->size(), 3u);
+    EXPECT_THAT(*(*form.Groups[3])[2], IsEmpty());
+    EXPECT_EQ(form.CurrentPage, nullptr) << "reading a page leaves no page selected";
+}
+
+TEST_F(FormFileObjectTest, EmptyStoreSavesTheHeaderAlone) {
+    TestForm form;
+    auto loaded = saveAndReload(form);
+    EXPECT_EQ(TempDir::readBytes(file), "HDR1");
+    EXPECT_THAT(loaded->Fields, IsEmpty());
+    EXPECT_THAT(loaded->Groups, IsEmpty());
+}
+
+TEST_F(FormFileObjectTest, UnsetFieldsBelowTheLastAreSavedEmpty) {
+    TestForm form;
+    form.SetField(0, "a");
+    form.SetField(5, "f");
+    auto loaded = saveAndReload(form);
+    EXPECT_THAT(loaded->Fields, ElementsAre("a", "", "", "", "", "f"));
+}
+
+TEST_F(FormFileObjectTest, ValuesRoundTripExceptAfterAZeroByte) {
+    TestForm form;
+    form.SetField(1, "line one\r\nline two");
+    form.SetField(2, std::string("cut\0here", 8));
+    form.SetField(3, std::string("\xE9t\xE9 \x80", 5)); // single-byte text survives as is
+    auto loaded = saveAndReload(form);
+    EXPECT_EQ(loaded->GetField(1), "line one\r\nline two");
+    EXPECT_EQ(loaded->GetField(2), "cut");
+    EXPECT_EQ(loaded->GetField(3), std::string("\xE9t\xE9 \x80", 5));
+}
+
+TEST_F(FormFileObjectTest, ReadingBeyondTheEndGivesEmptyAndWritingExtends) {
+    TestForm form;
+    EXPECT_EQ(form.GetField(499), "");
+    form.SetField(3, "x");
+    EXPECT_THAT(form.Fields, ElementsAre("", "", "", "x"));
+
+    form.SelectPage(0, 0);
+    form.SetField(500, "a");
+    form.SetField(501, "b");
+    form.SetField(502, "c");
+    EXPECT_EQ(form.GetField(1000), "");
+    form.SelectPage(0, 1);
+    form.SetField(500, "only");
+    form.SetField(503, "fourth");
+    EXPECT_THAT(*form.CurrentPage, ElementsAre("only", "", "", "fourth"));
+}
+
+TEST_F(FormFileObjectTest, WorksheetFieldsNeedASelectedPage) {
+    TestForm form;
+    EXPECT_THROW(form.GetField(500), EWorksheetNotDefined);
+    try {
+        form.SetField(512, "x");
+        FAIL() << "no exception";
+    } catch (const EWorksheetNotDefined& e) {
+        EXPECT_STREQ(e.what(), "Current worksheet page has not been initialised");
+        EXPECT_STREQ(e.className(), "EWorksheetNotDefined");
+    }
+    form.SelectGroup(0); // a group alone is not a page
+    EXPECT_THROW(form.GetField(500), EWorksheetNotDefined);
+}
+
+TEST_F(FormFileObjectTest, NegativeNumbersRaiseTheListIndexError) {
+    TestForm form;
+    try {
+        form.GetField(-1);
+        FAIL() << "no exception";
+    } catch (const EListError& e) {
+        EXPECT_STREQ(e.what(), "List index out of bounds (-1)");
+    }
+    EXPECT_THROW(form.SetField(-7, "x"), EListError);
+    EXPECT_THROW(form.CheckField(-1), EListError);
+    EXPECT_THROW(form.SelectGroup(-1), EListError);
+    EXPECT_THROW(form.SelectPage(0, -1), EListError);
+    EXPECT_THROW(form.DeletePage(0, -1), EListError);
+    EXPECT_THROW(form.PageCount(-2), EListError);
+    EXPECT_THAT(form.Fields, IsEmpty());
+}
+
+TEST_F(FormFileObjectTest, OnlyAnUpperCaseYIsChecked) {
+    TestForm form;
+    form.SetFieldFlag(10, true);
+    EXPECT_TRUE(form.IsFieldChecked(10));
+    form.SetFieldFlag(10, false);
+    EXPECT_EQ(form.GetField(10), "N");
+    form.CheckField(11);
+    EXPECT_EQ(form.GetField(11), "Y");
+    form.UncheckField(11);
+    EXPECT_FALSE(form.IsFieldChecked(11));
+    for (const char* value : {"y", "", "Yes", " Y", "1"}) {
+        form.SetField(12, value);
+        EXPECT_FALSE(form.IsFieldChecked(12)) << '"' << value << '"';
+    }
+}
+
+TEST_F(FormFileObjectTest, ABlankFileNameFailsWithoutTouchingTheStore) {
+    TestForm form;
+    form.SetField(0, "kept");
+    for (const char* name : {"", "   ", "\t"}) {
+        form.FileName = name;
+        EXPECT_FALSE(form.LoadFromFile());
+        EXPECT_EQ(form.LastError, "No filename selected");
+        EXPECT_FALSE(form.SaveToFile());
+        EXPECT_EQ(form.LastError, "No filename selected");
+    }
+    EXPECT_EQ(form.GetField(0), "kept");
+}
+
+TEST_F(FormFileObjectTest, AMissingFileLoadsAsAnEmptyFormButKeepsPages) {
+    TestForm form;
+    form.SetField(0, "old");
+    form.SelectPage(0, 0);
+    form.SetField(500, "page");
+    form.ClearPageSelection();
+    form.LastError = "stale";
+    form.FileName = dir.path("missing.FRM");
+    EXPECT_TRUE(form.LoadFromFile());
+    EXPECT_EQ(form.LastError, "");
+    EXPECT_THAT(form.Fields, IsEmpty());
+    EXPECT_EQ(form.PageCount(0), 1);
+}
+
+TEST_F(FormFileObjectTest, LoadingReplacesFieldsAndOnlyThePagesTheFileHolds) {
+    TempDir::writeBytes(file, "HDR1" + record("new") + pageBlock(0, 1, 1) + record("from file"));
+    TestForm form;
+    form.SetField(0, "old 0");
+    form.SetField(1, "old 1");
+    form.SelectPage(0, 0);
+    form.SetField(500, "kept page");
+    form.SelectPage(0, 1);
+    form.SetField(500, "replaced");
+    form.SetField(501, "dropped with its page");
+    form.FileName = file;
+    ASSERT_TRUE(form.LoadFromFile());
+
+    EXPECT_THAT(form.Fields, ElementsAre("new"));
+    EXPECT_THAT(*(*form.Groups[0])[0], ElementsAre("kept page"));
+    EXPECT_THAT(*(*form.Groups[0])[1], ElementsAre("from file"));
+}
+
+TEST_F(FormFileObjectTest, AForeignHeaderIsReportedAndLoadingGoesOn) {
+    TempDir::writeBytes(file, "XXXX" + record("value"));
+    TestForm form;
+    form.FileName = file;
+    ASSERT_TRUE(form.LoadFromFile());
+    EXPECT_EQ(form.Mismatches, 1);
+    EXPECT_EQ(form.HeaderRead, "XXXX");
+    EXPECT_THAT(form.Fields, ElementsAre("value"));
+}
+
+TEST_F(FormFileObjectTest, TruncatedFilesRaiseAnInputOutputErrorAndKeepWhatWasRead) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> fieldsRead;
+    };
+    const Case cases[] = {
+        {"shorter than the header", "HD", {}},
+        {"inside a length", "HDR1" + record("a") + "\x05", {"a"}},
+        {"inside a value", "HDR1" + record("a") + word(5) + "ab", {"a"}},
+        {"inside a page header",
+         "HDR1" + record("a") + word(0xFFFF) + word(0xFFFF) + "\x01",
+         {"a"}},
+        {"inside a page's values", "HDR1" + record("a") + pageBlock(0, 0, 2) + record("v"), {"a"}},
+        {"a lone marker half", "HDR1" + record("a") + word(0xFFFF), {"a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir::writeBytes(file, c.bytes);
+        TestForm form;
+        form.FileName = file;
+        try {
+            form.LoadFromFile();
+            ADD_FAILURE() << "no exception";
+        } catch (const EInOutError& e) {
+            EXPECT_STREQ(e.what(), "Read beyond end of file");
+        }
+        EXPECT_EQ(form.Fields, c.fieldsRead);
+    }
+}
+
+TEST_F(FormFileObjectTest, AFolderCannotBeLoaded) {
+    TestForm form;
+    form.FileName = dir.path("");
+    EXPECT_THROW(form.LoadFromFile(), EInOutError);
+}
+
+TEST_F(FormFileObjectTest, AValueTooLongForTheFormatFailsTheSaveAndKeepsTheOldFile) {
+    TestForm form;
+    form.FileName = file;
+    form.SetField(0, "original");
+    ASSERT_TRUE(form.SaveToFile());
+    const std::string before = TempDir::readBytes(file);
+
+    const std::string markerLike = "\xFF\xFF" + std::string(65533, 'x');
+    const std::vector<std::string> unrepresentable = {std::string(65536, 'x'), markerLike};
+    for (const std::string& value : unrepresentable) {
+        form.SetField(1, value);
+        EXPECT_THROW(form.SaveToFile(), ERangeError);
+        EXPECT_EQ(TempDir::readBytes(file), before);
+    }
+    form.SetField(1, "");
+    form.SelectPage(0, 0);
+    form.SetField(500, std::string(70000, 'p'));
+    EXPECT_THROW(form.SaveToFile(), ERangeError);
+    EXPECT_EQ(TempDir::readBytes(file), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path("")), {}), 1)
+        << "no temporary file is left behind";
+}
+
+TEST_F(FormFileObjectTest, TheLongestValuesRoundTrip) {
+    TestForm form;
+    form.SetField(0, std::string(65535, 'x'));
+    form.SetField(1, "\xFF" + std::string(65534, 'y')); // one 0xFF byte is no marker
+    auto loaded = saveAndReload(form);
+    EXPECT_EQ(loaded->GetField(0), form.GetField(0));
+    EXPECT_EQ(loaded->GetField(1), form.GetField(1));
+}
+
+TEST_F(FormFileObjectTest, GroupNumbersAbove255CannotBeSaved) {
+    TestForm form;
+    form.FileName = file;
+    form.SelectPage(256, 0);
+    EXPECT_THROW(form.SaveToFile(), ERangeError);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(FormFileObjectTest, SavingWhereNoFileCanBeCreatedRaisesAnInputOutputError) {
+    TestForm form;
+    form.FileName = dir.path("no such folder/1234.FRM");
+    EXPECT_THROW(form.SaveToFile(), EInOutError);
+}
+
+TEST_F(FormFileObjectTest, SavingKeepsPermissionsAndReplacesTheTargetOfALink) {
+    TestForm form;
+    form.FileName = file;
+    ASSERT_TRUE(form.SaveToFile());
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    const std::string link = dir.path("link.FRM");
+    std::filesystem::create_symlink(file, link);
+
+    form.FileName = link;
+    form.SetField(0, "through the link");
+    ASSERT_TRUE(form.SaveToFile());
+
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(TempDir::readBytes(file), "HDR1" + record("through the link"));
+}
+
+TEST_F(FormFileObjectTest, APageOfAHighGroupCreatesHolesAndSavesOnlyItsBlock) {
+    const std::string bytes = "HDR1" + pageBlock(2, 0, 1) + record("g2");
+    TempDir::writeBytes(file, bytes);
+    TestForm form;
+    form.FileName = file;
+    ASSERT_TRUE(form.LoadFromFile());
+    ASSERT_EQ(form.Groups.size(), 3u);
+    EXPECT_EQ(form.Groups[0], nullptr);
+    EXPECT_EQ(form.Groups[1], nullptr);
+
+    form.FileName = dir.path("copy.FRM");
+    ASSERT_TRUE(form.SaveToFile());
+    EXPECT_EQ(TempDir::readBytes(form.FileName), bytes);
+}
+
+TEST_F(FormFileObjectTest, PagesAreSelectedCountedListedAndDeleted) {
+    TestForm form;
+    EXPECT_EQ(form.PageCount(4), 0) << "counting creates the group";
+    EXPECT_EQ(form.CurrentGroup, nullptr);
+    EXPECT_EQ(form.Groups.size(), 5u);
+
+    for (int page : {0, 1, 3}) {
+        form.SelectPage(4, page);
+        form.SetField(500, "page " + std::to_string(page));
+    }
+    EXPECT_EQ(form.PageCount(4), 4);
+
+    std::vector<std::string> listed{"stale"};
+    form.SelectPage(4, 1);
+    TFormFileObject::TPage* selected = form.CurrentPage;
+    form.ListPages(4, listed);
+    EXPECT_THAT(listed, ElementsAre("page 0", "page 1", "", "page 3"));
+    EXPECT_EQ(form.CurrentPage, selected) << "the selection is restored";
+
+    form.DeletePage(4, 1);
+    EXPECT_EQ(form.CurrentPage, nullptr) << "the deleted page was current";
+    form.ListPages(4, listed);
+    EXPECT_THAT(listed, ElementsAre("page 0", "", "page 3"));
+    form.DeletePage(4, 9); // beyond the end: nothing happens
+    EXPECT_EQ(form.PageCount(4), 3);
+
+    form.ClearPageSelection();
+    form.ListPages(4, listed);
+    EXPECT_THAT(listed, IsEmpty()) << "no current group lists nothing";
+}
+
+} // namespace
