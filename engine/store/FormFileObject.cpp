@@ -53,6 +53,12 @@ std::string readWholeFile(const std::string& path) {
     return content;
 }
 
+// Forgets the open file when a load or save ends, however it ends.
+template <class File> struct ClosesOnExit {
+    File*& file;
+    ~ClosesOnExit() { file = nullptr; }
+};
+
 bool fileExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 || errno != ENOENT;
@@ -255,10 +261,7 @@ bool TFormFileObject::LoadFromFile() {
     const std::string content = readWholeFile(FileName);
     ReadCursor cursor{content, 0};
     FReadFile = &cursor;
-    struct Close {
-        ReadCursor*& file;
-        ~Close() { file = nullptr; }
-    } close{FReadFile};
+    ClosesOnExit close{FReadFile};
 
     ReadHeader();
     while (cursor.Pos < cursor.Data.size()) {
@@ -349,10 +352,7 @@ bool TFormFileObject::SaveToFile() {
     // the form file is touched, and the old file is replaced only by a complete new one.
     std::string content;
     FWriteFile = &content;
-    struct Close {
-        std::string*& file;
-        ~Close() { file = nullptr; }
-    } close{FWriteFile};
+    ClosesOnExit close{FWriteFile};
 
     WriteHeader();
     for (std::size_t i = 0; i < Fields.size(); ++i)
