@@ -7,6 +7,9 @@
 #include "store/ELSFile.h"
 #include "store/Exceptions.h"
 #include "store/TextUtils.h"
+#include "validation/CU2004ValidationControl.h"
+
+#include <algorithm>
 
 #include <filesystem>
 #include <ostream>
@@ -24,13 +27,20 @@ Commands:
   set FILE N=VALUE...     Set fields and save the file; a missing file starts an empty form.
   tags FILE               Print the ELS tag lines the form produces (CR LF after each line),
                           with the derived fields recomputed; the file is not changed.
+  validate [--all] FILE...
+                          Validate each form as the ATO's edits do and print its error lines
+                          (CR LF after each; with several files each block starts with the
+                          file name). Without --all the check stops at the first V error, as
+                          a lodgment does; with --all every error and note is listed.
+  els FILE...             Validate each form and, when it passes, write its ELS file beside it
+                          (1234.FRM gives 1234.ELS); one line per file says what happened.
   --help                  Show this help.
 
 In listed values and in VALUE, \r, \n, \t and \\ stand for carriage return, line feed, tab
 and backslash.
 
-Exit status: 0 on success, 2 when a file is missing, unreadable or damaged, or an argument
-is wrong.
+Exit status: 0 on success; 1 when a validated form has a V error (it cannot be lodged);
+2 when a file is missing, unreadable or damaged, or an argument is wrong.
 )";
 
 } // namespace
@@ -50,7 +60,12 @@ int CuformApp::run(const std::vector<std::string>& Args) {
         return set(Args[1], std::vector<std::string>(Args.begin() + 2, Args.end()));
     if (command == "tags" && operands == 1)
         return tags(Args[1]);
-    if (command == "show" || command == "get" || command == "set" || command == "tags")
+    if (command == "validate" && operands >= 1)
+        return validate(std::vector<std::string>(Args.begin() + 1, Args.end()));
+    if (command == "els" && operands >= 1)
+        return els(std::vector<std::string>(Args.begin() + 1, Args.end()));
+    if (command == "show" || command == "get" || command == "set" || command == "tags" ||
+        command == "validate" || command == "els")
         return fail(command, "wrong number of arguments (see cuform --help)");
     return fail(command, "unknown command (see cuform --help)");
 }
@@ -156,4 +171,88 @@ int CuformApp::tags(const std::string& File) {
     form.BuildTagList();
     FOut << TagLinesText(form.TagLines);
     return ExitOk;
+}
+
+bool CuformApp::validateFile(const std::string& File, bool StopAtFirstError,
+                             TCU2004FormFileObject& Form, TCU2004Validation& Validation) {
+    if (!loadExisting(Form, File))
+        return false;
+    Form.BuildTagList();
+    Validation.TestReturn = Form.IsFieldChecked(CUField::TestReturn);
+    Validation.StopAtFirstError = StopAtFirstError;
+    Validation.AssignTagLines(Form.TagLines);
+    try {
+        Validation.Validate();
+    } catch (const Exception& e) {
+        fail(File, e.what());
+        return false;
+    }
+    return true;
+}
+
+int CuformApp::validate(const std::vector<std::string>& Operands) {
+    std::vector<std::string> files = Operands;
+    const auto all = std::find(files.begin(), files.end(), "--all");
+    const bool listAll = all != files.end();
+    if (listAll)
+        files.erase(all);
+    if (files.empty())
+        return fail("validate", "no form file given (see cuform --help)");
+
+    int status = ExitOk;
+    for (const std::string& file : files) {
+        if (files.size() > 1)
+            FOut << file << ":\r\n";
+        TCU2004FormFileObject form;
+        TCU2004Validation validation;
+        if (!validateFile(file, !listAll, form, validation)) {
+            status = ExitBadInput;
+            continue;
+        }
+        for (const std::string& line : validation.Errors)
+            FOut << line << "\r\n";
+        if (!validation.Passed)
+            status = std::max(status, ExitNotPassed);
+    }
+    return status;
+}
+
+namespace {
+
+// The first V error line of a run, without the carriage returns some messages end with.
+std::string firstVError(const std::vector<std::string>& Errors) {
+    for (const std::string& line : Errors)
+        if (!line.empty() && line.front() == 'V') {
+            std::string text = line;
+            std::erase(text, '\r');
+            return text;
+        }
+    return {};
+}
+
+} // namespace
+
+int CuformApp::els(const std::vector<std::string>& Files) {
+    int status = ExitOk;
+    for (const std::string& file : Files) {
+        TCU2004FormFileObject form;
+        TCU2004Validation validation;
+        if (!validateFile(file, true, form, validation)) {
+            status = ExitBadInput;
+            continue;
+        }
+        if (!validation.Passed) {
+            FOut << file << ": not written: " << firstVError(validation.Errors) << '\n';
+            status = std::max(status, ExitNotPassed);
+            continue;
+        }
+        try {
+            WriteELSFile(form.FileName, form.TagLines);
+        } catch (const Exception& e) {
+            status = fail(file, std::string("not written: ") + e.what());
+            continue;
+        }
+        FOut << file << ": written " << ELSFileName(form.FileName) << '\n';
+    }
+    return status;
 }

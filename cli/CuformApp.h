@@ -5,13 +5,16 @@
 #include <vector>
 
 class TCU2004FormFileObject;
+class TCU2004Validation;
 
 // The command-line tool over the engine, for scripts and batch work: shows, reads and writes
-// the fields of a CU form file and prints its ELS tag lines. Every failure is one line on the
+// the fields of a CU form file, prints its ELS tag lines, validates forms and writes their ELS
+// files. Every failure is one line on the
 // error stream naming the file and the problem, with exit status 2.
 class CuformApp {
 public:
     static constexpr int ExitOk = 0;
+    static constexpr int ExitNotPassed = 1; // a form has a V error
     static constexpr int ExitBadInput = 2;
 
     CuformApp(std::ostream& Out, std::ostream& Err) : FOut(Out), FErr(Err) {}
@@ -24,10 +27,16 @@ private:
     int get(const std::string& File, const std::string& Field);
     int set(const std::string& File, const std::vector<std::string>& Assignments);
     int tags(const std::string& File);
+    int validate(const std::vector<std::string>& Operands);
+    int els(const std::vector<std::string>& Files);
     int usage(std::ostream& Stream, int Status);
 
     // Loads an existing form file; false (after reporting) when it is missing or unreadable.
     bool loadExisting(TCU2004FormFileObject& Form, const std::string& File);
+    // Builds the form's tag lines and validates them with the form's test-return flag. False
+    // (after reporting) when the file cannot be read or its tag lines cannot be parsed.
+    bool validateFile(const std::string& File, bool StopAtFirstError, TCU2004FormFileObject& Form,
+                      TCU2004Validation& Validation);
     bool parseFieldNumber(const std::string& Text, int& FieldNo);
     int fail(const std::string& Subject, const std::string& Problem);
 

@@ -5,7 +5,7 @@
 namespace {
 
 // Tag, mandatory, data type, occurs, description, form label, length, V-edits, notes, exactly as
-// the ATO's CU specification gives them (trailing blanks of descriptions included).
+// the ATO gives them for the CU form (trailing blanks of descriptions included).
 struct SpecRow {
     std::string_view Tag, Mandatory, DataType, Occurs, Description, FormLabel, Length, VEdits,
         Notes;

@@ -2,7 +2,7 @@
 
 #include "spec/ELSFormSpecList.h"
 
-// The specification table of the CU form: 46 entries, AWR first and AWB last.
+// The ELS tag table of the CU form: 46 entries, AWR first and AWB last.
 class TCUFormSpecList : public TELSFormSpecList {
 public:
     TCUFormSpecList() { Populate(); }

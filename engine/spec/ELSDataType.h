@@ -14,5 +14,5 @@ enum TELSDataType : std::uint8_t {
     edtDate8 = 6,
 };
 
-// The name of the type as specification tables spell it in upper case ("RSTD NAME TEXT").
+// The name of the type as ELS tag tables spell it in upper case ("RSTD NAME TEXT").
 std::string_view ELSDataTypeName(TELSDataType Type);

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-// One tag's entry in a form's specification table.
+// One tag's entry in a form's ELS tag table.
 class TELSFormSpecDetail {
 public:
     bool Mandatory = false;          // missing tag is reported as V17

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-// A form's specification table: one entry per ELS tag, in the order validation visits them.
+// A form's ELS tag table: one entry per ELS tag, in the order validation visits them.
 // A concrete form fills it in Populate; as a base constructor cannot reach the derived class,
 // the concrete list's constructor calls Populate.
 class TELSFormSpecList {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-// Gives the description of a tag from the form's specification table, empty when it has none.
+// Gives the description of a tag from the form's ELS tag table, empty when it has none.
 using TagDescriber = std::function<std::string(std::string_view Tag)>;
 
 // Parses ELS tag lines into Items (cleared first). The lines are read as one text with CR LF

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-// Text helpers shared by the store, the tag file and the specification tables. Form text is
+// Text helpers shared by the store, the tag file and the ELS tag tables. Form text is
 // single-byte, so "upper case" and "blank" are the ASCII ones.
 
 // The text with every blank removed, not only leading and trailing ones.

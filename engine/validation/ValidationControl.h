@@ -1,0 +1,85 @@
+#pragma once
+
+#include "spec/ELSFormSpecList.h"
+#include "spec/V35ItemDetailList.h"
+#include "store/TagItemList.h"
+#include "validation/RuleConvention.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The tags of one address group; Group names the group and is its street tag.
+struct TAddressGroupTags {
+    std::string_view Group, Street, Suburb, State, Postcode, Country;
+};
+
+// The tags of one name group.
+struct TNameGroupTags {
+    std::string_view FamilyName, FirstName, OtherNames;
+};
+
+// The validation driver: parses a form's ELS tag lines, checks the mandatory tags (V17), the
+// data types and lengths (V7), then runs every V-edit and note the form's ELS tag table
+// lists for each tag, and collects the error lines ("code - message"). A report whose code
+// begins with "V" fails the run; the M notes only warn. The form's table and its address and
+// name groups come from a descendant.
+class TValidationControl : public TTagValueSource {
+public:
+    using TNotifyEvent = std::function<void(TValidationControl& Sender)>;
+    using TValidationErrorEvent = std::function<void(
+        const std::string& Code, const std::string& Message, const std::string& Tag)>;
+
+    TNotifyEvent OnBeforeValidate;           // after parsing, before the checks
+    std::vector<std::string> TagLines;       // the lines to validate, a copy
+    TValidationErrorEvent OnValidationError; // once per report, in order
+    bool TestReturn = false;                 // selects the test-identifier rules
+    TNotifyEvent OnAfterValidate;            // after a run not ended by an exception
+    bool Passed = false;
+    bool StopAtFirstError = false;   // end the run at the first V error
+    std::vector<std::string> Errors; // the error lines of the last run
+    TV35ItemDetailList V35Tables;
+    std::unique_ptr<TELSFormSpecList> Specs; // created by the descendant
+    TTagItemList TagItems;
+
+    TValidationControl(const TValidationControl&) = delete;
+    TValidationControl& operator=(const TValidationControl&) = delete;
+    ~TValidationControl() override = default;
+
+    // The group of an address tag; Group stays empty for a tag in no group.
+    virtual void GetAddressGroup(std::string_view Tag, TAddressGroupTags& Tags) const = 0;
+    // The name group of a name tag; all empty for a tag in no group.
+    virtual void GetNameGroup(std::string_view Tag, TNameGroupTags& Tags) const = 0;
+    virtual void CheckMandatoryTags();
+    virtual void AfterChecks() = 0;
+
+    void AssignTagLines(const std::vector<std::string>& Lines);
+    // One full run over TagLines. Returns Passed. The parser's exceptions leave it with Errors
+    // empty; the stop requested by StopAtFirstError does not.
+    bool Validate();
+    void ReportError(std::string_view Code, std::string_view Message, std::string_view Tag);
+    std::string_view TagValue(std::string_view Tag) const override;
+    bool TagInTagLines(std::string_view Tag) const;
+    std::string_view SpecDescription(std::string_view Tag) const;
+    void ParseTagLines();
+    void CheckFormats();
+    void CheckSpecs();
+    void RunVEdits(const TTagItemDetail& Item, const std::vector<std::string>& Codes);
+    void RunNotes(const TTagItemDetail& Item, const std::vector<std::string>& Codes);
+    void CheckAddressEdit(std::string_view Code, std::string_view Tag, std::string& Message);
+    void CheckV35(const TTagItemDetail& Item, std::string& Message);
+    void SkipEdit() {}
+
+protected:
+    TValidationControl() = default;
+
+private:
+    void checkEntry(const TELSFormSpecDetail& Spec);
+    void checkItem(const TTagItemDetail& Item, const TELSFormSpecDetail& Spec);
+    int firstItemIndex(std::string_view Tag) const;
+
+    std::string FTagText;              // TagLines joined with CR LF, for TagInTagLines
+    std::vector<int> FFirstItemOfSpec; // per table entry, the first tag item with its tag
+};
