@@ -3,6 +3,8 @@
 #include "store/Exceptions.h"
 #include "store/TextUtils.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::size_t TagLength = 3;
@@ -12,7 +14,35 @@ public:
     Parser(TTagItemList& items, const TagDescriber& describe)
         : FItems(items), FDescribe(describe) {}
 
-    void feed(char c) {
+    // Feeds text: runs of ordinary characters are moved in bulk, the three characters that
+    // mean something are handled one at a time.
+    void feed(std::string_view text) {
+        std::size_t i = 0;
+        while (i < text.size()) {
+            std::size_t end = i;
+            while (end < text.size() && !isSpecial(text[end]))
+                ++end;
+            ordinary(text.substr(i, end - i));
+            if (end < text.size())
+                special(text[end]);
+            i = end + 1;
+        }
+    }
+
+private:
+    static bool isSpecial(char c) { return c == '^' || c == '\r' || c == '\n'; }
+
+    // The first characters after "^" make the tag, the rest the value.
+    void ordinary(std::string_view run) {
+        if (FTag.size() < TagLength) {
+            const std::size_t take = std::min(run.size(), TagLength - FTag.size());
+            FTag.append(run.substr(0, take));
+            run.remove_prefix(take);
+        }
+        FValue.append(run);
+    }
+
+    void special(char c) {
         switch (c) {
         case '\n':
             break;
@@ -26,17 +56,15 @@ public:
             if (!FTag.empty())
                 emit();
             break;
-        default:
-            (FTag.size() < TagLength ? FTag : FValue) += c;
         }
     }
 
-private:
     void emit() {
         TTagItemDetail* item = FItems.NewItem();
         item->Tag = FTag;
-        item->Description = FDescribe ? FDescribe(FTag) : std::string();
-        item->Value = std::string(TrimBlanks(FValue));
+        if (FDescribe)
+            item->Description = FDescribe(FTag);
+        item->Value = TrimBlanks(FValue);
         FTag.clear();
         FValue.clear();
     }
@@ -56,9 +84,7 @@ void ParseTagLines(const std::vector<std::string>& Lines, TTagItemList& Items,
         throw Exception("Tag file is invalid");
     Parser parser(Items, Describe);
     for (const std::string& line : Lines) {
-        for (char c : line)
-            parser.feed(c);
-        parser.feed('\r');
-        parser.feed('\n');
+        parser.feed(line);
+        parser.feed("\r\n");
     }
 }

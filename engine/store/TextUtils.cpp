@@ -11,19 +11,6 @@ std::string RemoveSpaces(std::string_view text) {
     return result;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-    auto isBlank = [](char c) {
-        return static_cast<unsigned char>(c) <= ' ';
-    };
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && isBlank(text[first]))
-        ++first;
-    while (last > first && isBlank(text[last - 1]))
-        --last;
-    return text.substr(first, last - first);
-}
-
 std::string UpperCase(std::string_view text) {
     std::string result(text);
     for (char& c : result)

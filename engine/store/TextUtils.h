@@ -10,7 +10,18 @@
 std::string RemoveSpaces(std::string_view text);
 
 // The text without leading and trailing blanks and control characters (every byte up to 0x20).
-std::string_view TrimBlanks(std::string_view text);
+inline std::string_view TrimBlanks(std::string_view text) {
+    auto isBlank = [](char c) {
+        return static_cast<unsigned char>(c) <= ' ';
+    };
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && isBlank(text[first]))
+        ++first;
+    while (last > first && isBlank(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
 
 // ASCII upper case; other bytes unchanged.
 std::string UpperCase(std::string_view text);

@@ -2,7 +2,7 @@
 
 #include "spec/CUFormSpecList.h"
 
-#include <array>
+#include <algorithm>
 
 namespace {
 
@@ -10,13 +10,14 @@ constexpr TAddressGroupTags PostalAddress{"ABH", "ABH", "AME", "AMF", "APE", "AM
 constexpr TAddressGroupTags ServiceAddress{"IJC", "IJC", "IJD", "IJE", "IJF", "IJG"};
 constexpr TNameGroupTags IndividualName{"ABF", "ABG", "BBB"};
 
+// Tags are short: compare them in place rather than through a library call.
+bool sameTag(std::string_view A, std::string_view B) {
+    return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin());
+}
+
 bool isOneOf(std::string_view Tag, const TAddressGroupTags& Group) {
-    const std::array<std::string_view, 5> tags{Group.Street, Group.Suburb, Group.State,
-                                               Group.Postcode, Group.Country};
-    for (std::string_view t : tags)
-        if (t == Tag)
-            return true;
-    return false;
+    return sameTag(Tag, Group.Street) || sameTag(Tag, Group.Suburb) || sameTag(Tag, Group.State) ||
+           sameTag(Tag, Group.Postcode) || sameTag(Tag, Group.Country);
 }
 
 } // namespace
@@ -35,8 +36,9 @@ void TCU2004Validation::GetAddressGroup(std::string_view Tag, TAddressGroupTags&
 }
 
 void TCU2004Validation::GetNameGroup(std::string_view Tag, TNameGroupTags& Tags) const {
-    const bool inGroup = Tag == IndividualName.FamilyName || Tag == IndividualName.FirstName ||
-                         Tag == IndividualName.OtherNames;
+    const bool inGroup = sameTag(Tag, IndividualName.FamilyName) ||
+                         sameTag(Tag, IndividualName.FirstName) ||
+                         sameTag(Tag, IndividualName.OtherNames);
     Tags = inGroup ? IndividualName : TNameGroupTags{};
 }
 

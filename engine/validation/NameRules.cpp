@@ -64,24 +64,36 @@ bool StartsWithUpper(std::string_view Text, std::string_view Prefix) {
 
 // " " + upper(Text) + " " contains Needle; the blanks are added on the fly so that a passing
 // name costs no allocation.
-bool PaddedContains(std::string_view Text, std::string_view Needle) {
-    const std::size_t padded = Text.size() + 2;
-    auto at = [&](std::size_t i) {
-        return i == 0 || i == padded - 1 ? ' ' : Upper(Text[i - 1]);
-    };
-    for (std::size_t start = 0; start + Needle.size() <= padded; ++start) {
-        std::size_t k = 0;
-        while (k < Needle.size() && at(start + k) == Needle[k])
-            ++k;
-        if (k == Needle.size())
-            return true;
+// Text in upper case with one blank on each side, for whole-word searches: built once per
+// check, on the stack for names of ordinary length.
+class PaddedUpper {
+public:
+    explicit PaddedUpper(std::string_view Text) : FSize(Text.size() + 2) {
+        char* out = FSize <= sizeof FBuffer ? FBuffer : (FLong.resize(FSize), FLong.data());
+        out[0] = ' ';
+        for (std::size_t i = 0; i < Text.size(); ++i)
+            out[i + 1] = Upper(Text[i]);
+        out[FSize - 1] = ' ';
+        FText = std::string_view(out, FSize);
     }
-    return false;
-}
+    PaddedUpper(const PaddedUpper&) = delete;
+    PaddedUpper& operator=(const PaddedUpper&) = delete;
+
+    bool contains(std::string_view Needle) const {
+        return FText.find(Needle) != std::string_view::npos;
+    }
+
+private:
+    std::size_t FSize;
+    char FBuffer[128];
+    std::string FLong;
+    std::string_view FText;
+};
 
 bool ContainsAnyWord(std::string_view Text, std::span<const std::string_view> Words) {
+    const PaddedUpper padded(Text);
     return std::any_of(Words.begin(), Words.end(),
-                       [&](std::string_view word) { return PaddedContains(Text, word); });
+                       [&](std::string_view word) { return padded.contains(word); });
 }
 
 bool EndsWithAny(std::string_view Text, std::span<const std::string_view> Endings) {

@@ -9,8 +9,11 @@
 #include "validation/NameRules.h"
 #include "validation/RequestRules.h"
 
+#include <algorithm>
 #include <array>
-#include <unordered_map>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -22,9 +25,16 @@ struct StopRun {};
 using Rule = void (*)(TValidationControl& Driver, const TTagItemDetail& Item, std::string_view Code,
                       std::string& Message);
 
+// How a rule's result may be reused within a run.
+enum class Inputs {
+    Item,      // the item checked (its value, tag or description): evaluated for every item
+    TagValues, // only tag values and the test flag, fixed for a run: evaluated once per run
+};
+
 struct CodeRule {
     std::string_view Code;
     Rule Run;
+    Inputs Reads = Inputs::Item;
 };
 
 // Shapes of rule routines, by what they judge.
@@ -87,8 +97,8 @@ constexpr CodeRule VEditRules[] = {
     {"V20", onValue<CheckV20>},
     {"V21", onValue<CheckV21>},
     {"V35", codeTable},
-    {"V41A", onTitleAndSex<CheckV41A>},
-    {"V41B", onTitleAndSex<CheckV41B>},
+    {"V41A", onTitleAndSex<CheckV41A>, Inputs::TagValues},
+    {"V41B", onTitleAndSex<CheckV41B>, Inputs::TagValues},
     {"V77", skipEdit},
     {"V85", skipEdit},
     {"V112A", skipEdit},
@@ -117,42 +127,42 @@ constexpr CodeRule VEditRules[] = {
     {"V210G", addressEdit},
     {"V210H", addressEdit},
     {"V210K", addressEdit},
-    {"V301D", firstNameRequired},
-    {"V1128A", onTagValues<CheckV1128A>},
-    {"V1132", onTagValues<CheckV1132>},
-    {"V1133", onTagValues<CheckV1133>},
-    {"V1136", onTagValues<CheckV1136>},
-    {"V1141", onTagValues<CheckV1141>},
+    {"V301D", firstNameRequired, Inputs::TagValues},
+    {"V1128A", onTagValues<CheckV1128A>, Inputs::TagValues},
+    {"V1132", onTagValues<CheckV1132>, Inputs::TagValues},
+    {"V1133", onTagValues<CheckV1133>, Inputs::TagValues},
+    {"V1136", onTagValues<CheckV1136>, Inputs::TagValues},
+    {"V1141", onTagValues<CheckV1141>, Inputs::TagValues},
     {"V1200", onValue<CheckV1200>},
     {"V1203", onTestFlagAndValue<CheckV1203>},
     {"V1204", onTestFlagAndValue<CheckV1204>},
-    {"V1211", agentNumberKind},
+    {"V1211", agentNumberKind, Inputs::TagValues},
     {"V1212", onValueAndDescription<CheckV1212>},
     {"V1215", onValue<CheckV1215>},
     {"V1216", onValue<CheckV1216>},
     {"V1217", onValueAndDescription<CheckV1217>},
-    {"V1924A", onTagValues<CheckV1924A>},
-    {"V1924B", onTagValues<CheckV1924B>},
-    {"V1924C", onTagValues<CheckV1924C>},
-    {"V1924D", onTagValues<CheckV1924D>},
-    {"V1924E", onTagValues<CheckV1924E>},
-    {"V1924F", onTagValues<CheckV1924F>},
-    {"V1924G", onTagValues<CheckV1924G>},
-    {"V1925A", onTagValues<CheckV1925A>},
-    {"V1925B", onTagValues<CheckV1925B>},
-    {"V1925C", onTagValues<CheckV1925C>},
-    {"V1925D", onTagValues<CheckV1925D>},
-    {"V1925E", onTagValues<CheckV1925E>},
-    {"V1925F", onTagValues<CheckV1925F>},
-    {"V1926A", onTagValues<CheckV1926A>},
-    {"V1926B", onTagValues<CheckV1926B>},
-    {"V1927A", onTagValues<CheckV1927A>},
-    {"V1927B", onTagValues<CheckV1927B>},
-    {"V1928A", onTagValues<CheckV1928A>},
-    {"V1928B", onTagValues<CheckV1928B>},
-    {"V1932", onTagValues<CheckV1932>},
-    {"V1933A", onTagValues<CheckV1933A>},
-    {"V1933B", onTagValues<CheckV1933B>},
+    {"V1924A", onTagValues<CheckV1924A>, Inputs::TagValues},
+    {"V1924B", onTagValues<CheckV1924B>, Inputs::TagValues},
+    {"V1924C", onTagValues<CheckV1924C>, Inputs::TagValues},
+    {"V1924D", onTagValues<CheckV1924D>, Inputs::TagValues},
+    {"V1924E", onTagValues<CheckV1924E>, Inputs::TagValues},
+    {"V1924F", onTagValues<CheckV1924F>, Inputs::TagValues},
+    {"V1924G", onTagValues<CheckV1924G>, Inputs::TagValues},
+    {"V1925A", onTagValues<CheckV1925A>, Inputs::TagValues},
+    {"V1925B", onTagValues<CheckV1925B>, Inputs::TagValues},
+    {"V1925C", onTagValues<CheckV1925C>, Inputs::TagValues},
+    {"V1925D", onTagValues<CheckV1925D>, Inputs::TagValues},
+    {"V1925E", onTagValues<CheckV1925E>, Inputs::TagValues},
+    {"V1925F", onTagValues<CheckV1925F>, Inputs::TagValues},
+    {"V1926A", onTagValues<CheckV1926A>, Inputs::TagValues},
+    {"V1926B", onTagValues<CheckV1926B>, Inputs::TagValues},
+    {"V1927A", onTagValues<CheckV1927A>, Inputs::TagValues},
+    {"V1927B", onTagValues<CheckV1927B>, Inputs::TagValues},
+    {"V1928A", onTagValues<CheckV1928A>, Inputs::TagValues},
+    {"V1928B", onTagValues<CheckV1928B>, Inputs::TagValues},
+    {"V1932", onTagValues<CheckV1932>, Inputs::TagValues},
+    {"V1933A", onTagValues<CheckV1933A>, Inputs::TagValues},
+    {"V1933B", onTagValues<CheckV1933B>, Inputs::TagValues},
 };
 
 void familyAndFirstName(TValidationControl& Driver, const TTagItemDetail& Item, std::string_view,
@@ -187,20 +197,67 @@ constexpr std::pair<std::string_view, AddressRule> AddressRules[] = {
     {"V210G", CheckV210G}, {"V210H", CheckV210H}, {"V210K", CheckV210K},
 };
 
-// A table of rules by code, indexed once per process.
+// The address rule of a code: the V210 codes differ in their last letter only.
+const std::pair<std::string_view, AddressRule>* findAddressRule(std::string_view Code) {
+    constexpr std::string_view Letters = "ABCDEFGHK";
+    static_assert(Letters.size() == std::size(AddressRules));
+    const bool shaped = Code.size() == 5 && Code.starts_with("V210");
+    const auto letter = shaped ? Letters.find(Code.back()) : std::string_view::npos;
+    return letter == std::string_view::npos ? std::end(AddressRules) : &AddressRules[letter];
+}
+
+// A table of rules by code, indexed once per process. Codes are at most eight characters, so
+// each packs exactly into one 64-bit key, found in a small open-addressing table.
 class RuleIndex {
 public:
-    template <std::size_t N> explicit RuleIndex(const CodeRule (&Rules)[N]) {
-        for (const CodeRule& rule : Rules)
-            FRules.emplace(rule.Code, rule.Run);
-    }
-    Rule find(std::string_view Code) const {
-        auto it = FRules.find(Code);
-        return it == FRules.end() ? nullptr : it->second;
+    template <std::size_t N> explicit RuleIndex(const CodeRule (&Rules)[N]) : FRules(Rules) {
+        static_assert(2 * N <= SlotCount);
+        for (std::size_t i = 0; i < N; ++i) {
+            const std::uint64_t key = *pack(Rules[i].Code);
+            std::size_t slot = slotOf(key);
+            while (FSlots[slot].Key != 0)
+                slot = (slot + 1) % SlotCount;
+            FSlots[slot] = {key, static_cast<int>(i)};
+        }
     }
 
+    // The rule of Code, or null for a code outside the table.
+    const CodeRule* find(std::string_view Code) const {
+        const auto key = pack(Code);
+        if (!key)
+            return nullptr;
+        for (std::size_t slot = slotOf(*key);; slot = (slot + 1) % SlotCount) {
+            if (FSlots[slot].Key == *key)
+                return &FRules[FSlots[slot].Rule];
+            if (FSlots[slot].Key == 0)
+                return nullptr;
+        }
+    }
+
+    int position(const CodeRule* Rule) const { return static_cast<int>(Rule - FRules); }
+
 private:
-    std::unordered_map<std::string_view, Rule> FRules;
+    static constexpr std::size_t SlotCount = 256;
+
+    // The code's bytes with its length in the highest byte; none for an empty code or one of
+    // eight characters or more.
+    static std::optional<std::uint64_t> pack(std::string_view Code) {
+        if (Code.empty() || Code.size() >= sizeof(std::uint64_t))
+            return std::nullopt;
+        std::uint64_t key = 0;
+        std::memcpy(&key, Code.data(), Code.size());
+        return key | static_cast<std::uint64_t>(Code.size()) << 56;
+    }
+    static std::size_t slotOf(std::uint64_t Key) {
+        return static_cast<std::size_t>((Key * 0x9E3779B97F4A7C15ull) >> 56) % SlotCount;
+    }
+
+    struct Slot {
+        std::uint64_t Key = 0;
+        int Rule = 0;
+    };
+    const CodeRule* FRules;
+    std::array<Slot, SlotCount> FSlots{};
 };
 
 const RuleIndex& vEditIndex() {
@@ -263,37 +320,95 @@ void TValidationControl::ReportError(std::string_view Code, std::string_view Mes
 }
 
 void TValidationControl::ParseTagLines() {
-    FTagText.clear();
-    FFirstItemOfSpec.assign(static_cast<std::size_t>(Specs->SpecCount()), -1);
+    // What a run remembers belongs to the items parsed before.
+    FFirstItems.clear();
+    FRuleResults.clear();
+    FAddressGroups.clear();
     ::ParseTagLines(TagLines, TagItems,
                     [this](std::string_view Tag) { return std::string(SpecDescription(Tag)); });
-    FTagText = TagLinesText(TagLines);
-    for (int i = 0; i < TagItems.ItemCount(); ++i) {
-        const int spec = Specs->IndexOfTag(TagItems.ItemAt(i)->Tag);
-        if (spec >= 0 && FFirstItemOfSpec[static_cast<std::size_t>(spec)] < 0)
-            FFirstItemOfSpec[static_cast<std::size_t>(spec)] = i;
-    }
+    FTagTextBuilt = false;
+    indexFirstItems();
 }
 
 // ---- lookups -------------------------------------------------------------------------------
 
+namespace {
+
+constexpr int NoKey = -1;
+
+// Three upper-case letters as a number below 26^3; NoKey for any other text.
+int tagKey(std::string_view Tag) {
+    if (Tag.size() != 3)
+        return NoKey;
+    int key = 0;
+    for (char c : Tag) {
+        if (c < 'A' || c > 'Z')
+            return NoKey;
+        key = key * 26 + (c - 'A');
+    }
+    return key;
+}
+
+std::size_t slotOf(int Key, std::size_t Mask) {
+    return (static_cast<std::uint32_t>(Key) * 2654435761u >> 8) & Mask;
+}
+
+} // namespace
+
+void TValidationControl::indexFirstItems() {
+    std::size_t size = 16;
+    while (size < 2 * static_cast<std::size_t>(TagItems.ItemCount()))
+        size *= 2;
+    FFirstItems.assign(size, {NoKey, -1});
+    for (int i = 0; i < TagItems.ItemCount(); ++i) {
+        const int key = tagKey(TagItems.ItemAt(i)->Tag);
+        if (key == NoKey)
+            continue; // found by a plain search
+        for (std::size_t slot = slotOf(key, size - 1);; slot = (slot + 1) & (size - 1)) {
+            if (FFirstItems[slot].Key == key)
+                break; // a later item of the tag
+            if (FFirstItems[slot].Key == NoKey) {
+                FFirstItems[slot] = {key, i};
+                break;
+            }
+        }
+    }
+}
+
 int TValidationControl::firstItemIndex(std::string_view Tag) const {
-    // Every item of a tag maps to the same (first) table entry of that tag, so the first item
-    // recorded for the entry is the first item of the tag.
-    const int spec = Specs->IndexOfTag(Tag);
-    if (spec >= 0 && static_cast<std::size_t>(spec) < FFirstItemOfSpec.size())
-        return FFirstItemOfSpec[static_cast<std::size_t>(spec)];
-    return TagItems.IndexOfTag(Tag);
+    const int key = tagKey(Tag);
+    if (key == NoKey || FFirstItems.empty())
+        return TagItems.IndexOfTag(Tag);
+    const std::size_t mask = FFirstItems.size() - 1;
+    for (std::size_t slot = slotOf(key, mask);; slot = (slot + 1) & mask) {
+        if (FFirstItems[slot].Key == key)
+            return FFirstItems[slot].Item;
+        if (FFirstItems[slot].Key == NoKey)
+            return -1;
+    }
 }
 
 std::string_view TValidationControl::TagValue(std::string_view Tag) const {
-    const int index = firstItemIndex(UpperCase(Tag));
+    char upper[8];
+    if (Tag.size() > sizeof upper) {
+        const int index = firstItemIndex(UpperCase(Tag));
+        return index < 0 ? std::string_view() : std::string_view(TagItems.ItemAt(index)->Value);
+    }
+    for (std::size_t i = 0; i < Tag.size(); ++i)
+        upper[i] = Tag[i] >= 'a' && Tag[i] <= 'z' ? static_cast<char>(Tag[i] - 'a' + 'A') : Tag[i];
+    const int index = firstItemIndex(std::string_view(upper, Tag.size()));
     return index < 0 ? std::string_view() : std::string_view(TagItems.ItemAt(index)->Value);
 }
 
 bool TValidationControl::TagInTagLines(std::string_view Tag) const {
-    const std::string needle = "^" + UpperCase(Tag);
-    return (FTagText.empty() ? TagLinesText(TagLines) : FTagText).find(needle) != std::string::npos;
+    // A tag that has an item was read from "^" and the tag; otherwise search the text.
+    if (!FFirstItems.empty() && firstItemIndex(UpperCase(Tag)) >= 0)
+        return true;
+    if (!FTagTextBuilt) {
+        FTagText = TagLinesText(TagLines);
+        FTagTextBuilt = true;
+    }
+    return FTagText.find("^" + UpperCase(Tag)) != std::string::npos;
 }
 
 std::string_view TValidationControl::SpecDescription(std::string_view Tag) const {
@@ -360,14 +475,28 @@ void TValidationControl::checkItem(const TTagItemDetail& Item, const TELSFormSpe
 
 void TValidationControl::RunVEdits(const TTagItemDetail& Item,
                                    const std::vector<std::string>& Codes) {
+    const RuleIndex& index = vEditIndex();
+    if (FRuleResults.size() != std::size(VEditRules))
+        FRuleResults.assign(std::size(VEditRules), std::nullopt);
     std::string message;
     for (const std::string& entry : Codes) {
         const std::string_view code = TrimBlanks(entry);
         message.clear();
-        if (Rule rule = vEditIndex().find(code))
-            rule(*this, Item, code, message);
-        else
+        if (const CodeRule* rule = index.find(code)) {
+            if (rule->Reads == Inputs::TagValues) {
+                // Listed on many entries, such a rule gives the same answer each time in a run.
+                auto& result = FRuleResults[static_cast<std::size_t>(index.position(rule))];
+                if (!result) {
+                    result.emplace();
+                    rule->Run(*this, Item, code, *result);
+                }
+                message = *result;
+            } else {
+                rule->Run(*this, Item, code, message);
+            }
+        } else {
             message = concat({"Unknown VEdit ", code});
+        }
         if (!message.empty())
             ReportError(code, message, Item.Tag);
     }
@@ -381,8 +510,8 @@ void TValidationControl::RunNotes(const TTagItemDetail& Item,
         if (code.empty() || code.front() != 'M')
             continue; // the N notes are not checked
         message.clear();
-        if (Rule rule = noteIndex().find(code))
-            rule(*this, Item, code, message);
+        if (const CodeRule* rule = noteIndex().find(code))
+            rule->Run(*this, Item, code, message);
         else
             message = concat({"Unknown Note ", code});
         if (!message.empty())
@@ -392,21 +521,38 @@ void TValidationControl::RunNotes(const TTagItemDetail& Item,
 
 void TValidationControl::CheckAddressEdit(std::string_view Code, std::string_view Tag,
                                           std::string& Message) {
-    TAddressGroupTags group;
-    GetAddressGroup(Tag, group);
-    if (group.Group.empty()) {
+    TAddressGroupTags tags;
+    GetAddressGroup(Tag, tags);
+    if (tags.Group.empty()) {
         Message += concat({"Unknown address group tag ", Tag});
         return;
     }
-    const TAddressValues address{TagValue(group.Group), TagValue(group.Suburb),
-                                 TagValue(group.State), TagValue(group.Postcode),
-                                 TagValue(group.Country)};
-    for (const auto& [code, rule] : AddressRules)
-        if (code == Code) {
-            rule(address, Code, SpecDescription(Tag), Message, false);
-            return;
-        }
-    Message += concat({"Unknown address edit ", Code});
+    const auto rule = findAddressRule(Code);
+    if (rule == std::end(AddressRules)) {
+        Message += concat({"Unknown address edit ", Code});
+        return;
+    }
+    // An address edit judges the group as a whole: its outcome is the same for every tag of the
+    // group in a run, only the message names the tag's own description.
+    AddressGroupRun& group = addressGroupRun(tags);
+    auto& outcome = group.Outcome[static_cast<std::size_t>(rule - std::begin(AddressRules))];
+    if (outcome == EditOutcome::Passed)
+        return;
+    const bool failed = rule->second(group.Values, Code, SpecDescription(Tag), Message, false);
+    outcome = failed ? EditOutcome::Failed : EditOutcome::Passed;
+}
+
+TValidationControl::AddressGroupRun&
+TValidationControl::addressGroupRun(const TAddressGroupTags& Tags) {
+    for (AddressGroupRun& group : FAddressGroups)
+        if (group.Group == Tags.Group)
+            return group;
+    AddressGroupRun& group = FAddressGroups.emplace_back();
+    group.Group = Tags.Group;
+    group.Values = {TagValue(Tags.Group), TagValue(Tags.Suburb), TagValue(Tags.State),
+                    TagValue(Tags.Postcode), TagValue(Tags.Country)};
+    group.Outcome.fill(EditOutcome::Unknown);
+    return group;
 }
 
 void TValidationControl::CheckV35(const TTagItemDetail& Item, std::string& Message) {

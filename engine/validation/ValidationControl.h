@@ -3,10 +3,14 @@
 #include "spec/ELSFormSpecList.h"
 #include "spec/V35ItemDetailList.h"
 #include "store/TagItemList.h"
+#include "validation/AddressRules.h"
 #include "validation/RuleConvention.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +84,27 @@ private:
     void checkItem(const TTagItemDetail& Item, const TELSFormSpecDetail& Spec);
     int firstItemIndex(std::string_view Tag) const;
 
-    std::string FTagText;              // TagLines joined with CR LF, for TagInTagLines
-    std::vector<int> FFirstItemOfSpec; // per table entry, the first tag item with its tag
+    // The first tag item of each tag, for TagValue: an open-addressing table keyed by the tag
+    // (three upper-case letters), rebuilt by every parse.
+    struct FirstItemSlot {
+        int Key;
+        int Item;
+    };
+    void indexFirstItems();
+
+    mutable std::string FTagText; // TagLines joined with CR LF, for TagInTagLines, when needed
+    mutable bool FTagTextBuilt = false;
+    std::vector<FirstItemSlot> FFirstItems;
+    // Per V-edit rule that reads only tag values, its message in this run once evaluated.
+    std::vector<std::optional<std::string>> FRuleResults;
+
+    // Per address group met in this run, its values and the outcome of each address edit.
+    enum class EditOutcome : std::int8_t { Unknown, Passed, Failed };
+    struct AddressGroupRun {
+        std::string Group;
+        TAddressValues Values;
+        std::array<EditOutcome, 9> Outcome;
+    };
+    AddressGroupRun& addressGroupRun(const TAddressGroupTags& Tags);
+    std::vector<AddressGroupRun> FAddressGroups;
 };
