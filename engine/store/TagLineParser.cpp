@@ -63,7 +63,7 @@ private:
         TTagItemDetail* item = FItems.NewItem();
         item->Tag = FTag;
         if (FDescribe)
-            item->Description = FDescribe(FTag);
+            FDescribe(FTag, item->Description);
         item->Value = TrimBlanks(FValue);
         FTag.clear();
         FValue.clear();

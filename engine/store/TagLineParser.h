@@ -7,8 +7,9 @@
 #include <string_view>
 #include <vector>
 
-// Gives the description of a tag from the form's ELS tag table, empty when it has none.
-using TagDescriber = std::function<std::string(std::string_view Tag)>;
+// Writes the description of a tag from the form's ELS tag table into Description (left empty
+// when the table has no entry for the tag).
+using TagDescriber = std::function<void(std::string_view Tag, std::string& Description)>;
 
 // Parses ELS tag lines into Items (cleared first). The lines are read as one text with CR LF
 // after each line. Raises Exception "Tag file is invalid" when the text does not begin with

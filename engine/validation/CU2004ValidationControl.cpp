@@ -27,9 +27,11 @@ TCU2004Validation::TCU2004Validation() {
 }
 
 void TCU2004Validation::GetAddressGroup(std::string_view Tag, TAddressGroupTags& Tags) const {
-    if (isOneOf(Tag, PostalAddress))
+    // The postal address tags all begin with A, those of the service address with I.
+    const char first = Tag.empty() ? '\0' : Tag.front();
+    if (first == 'A' && isOneOf(Tag, PostalAddress))
         Tags = PostalAddress;
-    else if (isOneOf(Tag, ServiceAddress))
+    else if (first == 'I' && isOneOf(Tag, ServiceAddress))
         Tags = ServiceAddress;
     else
         Tags.Group = {};

@@ -324,8 +324,9 @@ void TValidationControl::ParseTagLines() {
     FFirstItems.clear();
     FRuleResults.clear();
     FAddressGroups.clear();
-    ::ParseTagLines(TagLines, TagItems,
-                    [this](std::string_view Tag) { return std::string(SpecDescription(Tag)); });
+    ::ParseTagLines(TagLines, TagItems, [this](std::string_view Tag, std::string& Description) {
+        Description = SpecDescription(Tag);
+    });
     FTagTextBuilt = false;
     indexFirstItems();
 }

@@ -16,8 +16,9 @@ void PrintTo(const Parsed& p, std::ostream* os) {
     *os << '{' << p.tag << ", \"" << p.value << "\", \"" << p.description << "\"}";
 }
 
-std::string describe(std::string_view tag) {
-    return tag == "AAE" ? "Tax agent number" : "";
+void describe(std::string_view tag, std::string& description) {
+    if (tag == "AAE")
+        description = "Tax agent number";
 }
 
 std::vector<Parsed> parse(const std::vector<std::string>& lines) {
