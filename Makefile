@@ -13,11 +13,13 @@ build: deps
 	cmake --preset release
 	cmake --build --preset release
 
-# The main job: show the sample client's form and the ELS tag lines it produces.
+# The main job: show the sample client's form, the ELS tag lines it produces and its validation.
 run: build
 	$(CUFORM) show $(EXAMPLE)
 	@echo
 	$(CUFORM) tags $(EXAMPLE)
+	@echo
+	$(CUFORM) validate --all $(EXAMPLE) && echo "$(EXAMPLE): passes the ATO's validation"
 
 asan: deps
 	cmake --preset asan

@@ -126,6 +126,67 @@ TEST_F(CuformAppTest, TheShippedExampleShowsAndBuildsItsTags) {
     EXPECT_EQ(err, "");
 }
 
+class CuformValidateTest : public CuformAppTest {
+protected:
+    std::string individual = dir.path("individual.FRM");
+    std::string company = dir.path("company.FRM");
+
+    void SetUp() override {
+        std::filesystem::copy_file(std::string(CU_EXAMPLES_DIR) + "/client-individual.FRM",
+                                   individual);
+        std::filesystem::copy_file(std::string(CU_EXAMPLES_DIR) + "/client-company.FRM", company);
+    }
+};
+
+TEST_F(CuformValidateTest, APassingFormPrintsNothingAndExitsZero) {
+    EXPECT_EQ(run({"validate", "--all", individual}), 0) << out;
+    EXPECT_EQ(out, "");
+}
+
+TEST_F(CuformValidateTest, ErrorLinesStopAtTheFirstVErrorUnlessAllAreAsked) {
+    const std::string line = "V1932 - V1932 - Delete TFN or ABN . \r\n";
+    EXPECT_EQ(run({"validate", company}), 1);
+    EXPECT_EQ(out, line);
+    EXPECT_EQ(run({"validate", company, "--all"}), 1);
+    std::string seven;
+    for (int i = 0; i < 7; ++i)
+        seven += line;
+    EXPECT_EQ(out, seven);
+}
+
+TEST_F(CuformValidateTest, SeveralFilesAreHeadedAndTheWorstOutcomeWins) {
+    const std::string missing = dir.path("missing.FRM");
+    EXPECT_EQ(run({"validate", individual, company, missing}), 2);
+    EXPECT_EQ(out, individual + ":\r\n" + company +
+                       ":\r\nV1932 - V1932 - Delete TFN or ABN . \r\n" + missing + ":\r\n");
+    EXPECT_EQ(err, "cuform: " + missing + ": no such file\n");
+}
+
+TEST_F(CuformValidateTest, ATagListThatCannotBeParsedIsBadInput) {
+    ASSERT_EQ(run({"set", individual, "58=Sam^AB"}), 0); // the contact name splits its line
+    EXPECT_EQ(run({"validate", individual}), 2);
+    EXPECT_EQ(err, "cuform: " + individual +
+                       ": Invalid tag value found. Tag is not 3 characters in length\n");
+}
+
+TEST_F(CuformValidateTest, ElsWritesTheFileOnlyForAPassingForm) {
+    const std::string oldEls = dir.path("company.ELS");
+    TempDir::writeBytes(oldEls, "older\r\n");
+    EXPECT_EQ(run({"els", individual, company}), 1);
+    EXPECT_EQ(out, individual + ": written " + dir.path("individual.ELS") + "\n" + company +
+                       ": not written: V1932 - V1932 - Delete TFN or ABN . \n");
+    EXPECT_EQ(TempDir::readBytes(oldEls), "older\r\n") << "an older file is left as it was";
+
+    TCU2004FormFileObject form;
+    form.FileName = individual;
+    ASSERT_TRUE(form.LoadFromFile());
+    form.BuildTagList();
+    std::string expected;
+    for (const std::string& line : form.TagLines)
+        expected += line + "\r\n";
+    EXPECT_EQ(TempDir::readBytes(dir.path("individual.ELS")), expected);
+}
+
 TEST(ValueEscapes, RoundTripAndRefuseUnknownEscapes) {
     const std::string raw = "a\rb\nc\td\\e";
     EXPECT_EQ(EscapeValue(raw), "a\\rb\\nc\\td\\\\e");

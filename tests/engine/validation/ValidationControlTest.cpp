@@ -69,6 +69,49 @@ TEST_F(CUValidationTest, AValidIndividualFormPassesWithoutALine) {
     EXPECT_TRUE(validate(true));
 }
 
+TEST_F(CUValidationTest, EachFaultGivesExactlyItsLines) {
+    struct Case {
+        int field;
+        const char* value;
+        std::vector<std::string> lines;
+    };
+    const std::string state = "(Current postal address - State)";
+    const Case cases[] = {
+        {CUField::PostalAddress + CUField::AddressPostcode,
+         "800",
+         {"V35 - V35 - Invalid code provided (Current postal address - Postcode)"}},
+        {CUField::TFN, "123 456 783", {"V20 - V20 - Invalid TFN"}},
+        {CUField::TaxAgentNumber,
+         "00013000",
+         {"V1211 - V1211 - Production returns cannot have test tax agent numbers"}},
+        {CUField::TaxAgentNumber, "72234562", {"V21 - V21 - Invalid tax agent number"}},
+        {CUField::PostalAddress + CUField::AddressCountry,
+         " australia ",
+         {"V210E - V210E - State, postcode, or country requires checking " + state,
+          "V210E - V210E - State, postcode, or country requires checking (Current postal "
+          "address - Postcode)",
+          "V210E - V210E - State, postcode, or country requires checking (Current postal "
+          "address - Country)",
+          "V210K - V210K - Country cannot be Australia (Current postal address - Country)"}},
+        {CUField::Sex,
+         "X",
+         {"V35 - V35 - Invalid code provided (Sex code)",
+          "V41B - V41B - Title does not match sex code\r",
+          "V41B - V41B - Title does not match sex code\r"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.field) + "=" + c.value);
+        TCU2004FormFileObject faulty;
+        fillValidIndividual(faulty);
+        faulty.SetField(c.field, c.value);
+        faulty.BuildTagList();
+        validation.StopAtFirstError = false;
+        validation.AssignTagLines(faulty.TagLines);
+        EXPECT_FALSE(validation.Validate());
+        EXPECT_EQ(validation.Errors, c.lines);
+    }
+}
+
 TEST_F(CUValidationTest, MissingMandatoryTagsComeFirstInTableOrder) {
     EXPECT_FALSE(validateLines({"^ZZZ"}));
     ASSERT_GE(validation.Errors.size(), 7u);
