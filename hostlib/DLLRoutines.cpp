@@ -1,0 +1,341 @@
+// The exports of the CU form library. Each export runs its body inside one error boundary:
+// whatever the body raises is recorded as the library's last error and the export returns its
+// failure value, so no error ever unwinds into the host.
+
+#include "tx2004CU.h"
+
+#include "HostCheck.h"
+#include "HostErrors.h"
+#include "NumberText.h"
+
+#include "platform/ProcessInfo.h"
+#include "store/CU2004FormFileObject.h"
+#include "store/CUFields.h"
+#include "store/ELSFile.h"
+#include "store/Exceptions.h"
+#include "validation/CU2004ValidationControl.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+
+namespace {
+
+constexpr std::size_t PCharStrRoom = 255;
+constexpr std::size_t PCharAllRoom = 65535;
+
+using MessageHandler = void (*)(const char* Text, const char* Caption);
+
+// All the library holds between calls.
+struct Library {
+    std::unique_ptr<TCU2004FormFileObject> FormObject;
+    std::string LastError;    // "Class: message" of the last failed call
+    std::string ReturnBuffer; // what GetFieldPCharStr and GetFieldPCharAll point into
+    MessageHandler Handler = nullptr;
+    // The library's own conversions, whatever the regional settings.
+    std::string ShortDateFormat;
+    char DateSeparator = '/';
+    char DecimalSeparator = '.';
+
+    void fixFormats() {
+        ShortDateFormat = "dd/mm/yyyy";
+        DateSeparator = '/';
+        DecimalSeparator = '.';
+    }
+    Library() { fixFormats(); }
+};
+
+Library& library() {
+    static Library instance;
+    return instance;
+}
+
+void recordError(const char* ClassName, const char* Message) {
+    library().LastError = std::string(ClassName) + ": " + Message;
+}
+
+// Runs Body; on any error records it and returns Failure.
+template <class Result, class Body> Result guarded(Result Failure, Body body) noexcept {
+    try {
+        library().LastError.clear();
+        return body();
+    } catch (const Exception& e) {
+        recordError(e.className(), e.what());
+    } catch (const std::bad_alloc&) {
+        recordError("EOutOfMemory", "Out of memory");
+    } catch (const std::exception& e) {
+        recordError("Exception", e.what());
+    } catch (...) {
+        recordError("Exception", "Unknown error");
+    }
+    return Failure;
+}
+
+template <class Body> void guardedVoid(Body body) noexcept {
+    guarded(0, [&] {
+        body();
+        return 0;
+    });
+}
+
+TCU2004FormFileObject& openForm() {
+    if (!library().FormObject)
+        throw EDataFileNotInit();
+    return *library().FormObject;
+}
+
+void showMessage(const std::string& Text, const std::string& Caption) {
+    if (MessageHandler handler = library().Handler)
+        handler(Text.c_str(), Caption.c_str());
+    else
+        std::fprintf(stderr, "%s: %s\n", Caption.c_str(), Text.c_str());
+}
+
+char* returnCopy(const std::string& Value, std::size_t Room) {
+    library().ReturnBuffer.assign(Value, 0, std::min(Value.size(), Room));
+    return library().ReturnBuffer.data();
+}
+
+// The caller's buffer, given as the address of its pointer.
+char* callerBuffer(char** Buffer) {
+    if (!Buffer || !*Buffer)
+        throw Exception("No buffer given");
+    return *Buffer;
+}
+
+int32_t copyToCaller(const std::string& Text, char** Buffer) {
+    char* out = callerBuffer(Buffer);
+    std::memcpy(out, Text.data(), Text.size());
+    out[Text.size()] = '\0';
+    return static_cast<int32_t>(Text.size());
+}
+
+int32_t copyBounded(const std::string& Text, char* Buffer, int32_t Size) {
+    if (Size > 0) {
+        if (!Buffer)
+            throw Exception("No buffer given");
+        const std::size_t count = std::min(Text.size(), static_cast<std::size_t>(Size) - 1);
+        std::memcpy(Buffer, Text.data(), count);
+        Buffer[count] = '\0';
+    }
+    return static_cast<int32_t>(Text.size());
+}
+
+std::unique_ptr<TCU2004Validation> validateOpenForm(bool StopAtFirstError) {
+    TCU2004FormFileObject& form = openForm();
+    auto validation = std::make_unique<TCU2004Validation>();
+    form.BuildTagList();
+    validation->TestReturn = form.IsFieldChecked(CUField::TestReturn);
+    validation->StopAtFirstError = StopAtFirstError;
+    validation->AssignTagLines(form.TagLines);
+    validation->Validate();
+    return validation;
+}
+
+std::string errorListText() {
+    return TagLinesText(validateOpenForm(false)->Errors);
+}
+
+int32_t openCommand(const char* FileName) {
+    Library& lib = library();
+    lib.FormObject.reset();
+    // The new form is open before it loads, so after a failed load it holds what was read.
+    lib.FormObject = std::make_unique<TCU2004FormFileObject>();
+    TCU2004FormFileObject& form = *lib.FormObject;
+    form.FileName = FileName;
+    form.LoadFromFile();
+    std::error_code ec;
+    const bool exists = !form.FileName.empty() && std::filesystem::exists(form.FileName, ec);
+    return exists && form.HeaderRead != form.Identification ? TX_NOT_A_CU_FORM : TX_DONE;
+}
+
+int32_t runCommand(int32_t Command, const char* FileName) {
+    Library& lib = library();
+    switch (Command) {
+    case TX_OPEN:
+        return openCommand(FileName);
+    case TX_VALIDATE:
+        if (!lib.FormObject)
+            return TX_HOST_OR_NO_FORM;
+        return validateOpenForm(true)->Passed ? TX_DONE : TX_VEDIT_ERRORS;
+    case TX_VALIDATE_AND_WRITE_ELS:
+        if (!lib.FormObject)
+            return TX_HOST_OR_NO_FORM;
+        if (!validateOpenForm(true)->Passed)
+            return TX_VEDIT_ERRORS;
+        WriteELSFile(lib.FormObject->FileName, lib.FormObject->TagLines);
+        return TX_DONE;
+    case TX_CLOSE:
+        lib.FormObject.reset();
+        return TX_DONE;
+    case TX_SAVE:
+        if (!lib.FormObject)
+            return TX_HOST_OR_NO_FORM;
+        lib.FormObject->SaveToFile();
+        return TX_DONE;
+    default:
+        return TX_UNKNOWN_COMMAND;
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+// ---- reading fields ------------------------------------------------------------------------
+
+char* TXAPI GetFieldPCharStr(int32_t FieldNo) {
+    return guarded<char*>(nullptr,
+                          [&] { return returnCopy(openForm().GetField(FieldNo), PCharStrRoom); });
+}
+
+char* TXAPI GetFieldPCharAll(int32_t FieldNo) {
+    return guarded<char*>(nullptr,
+                          [&] { return returnCopy(openForm().GetField(FieldNo), PCharAllRoom); });
+}
+
+int32_t TXAPI GetFieldVBString(int32_t FieldNo, char** Buffer) {
+    return guarded<int32_t>(0, [&] { return copyToCaller(openForm().GetField(FieldNo), Buffer); });
+}
+
+int32_t TXAPI GetFieldNum(int32_t FieldNo) {
+    return guarded<int32_t>(0, [&] {
+        int32_t value = 0;
+        return ParseFieldInteger(openForm().GetField(FieldNo), value) ? value : 0;
+    });
+}
+
+double TXAPI GetFieldVal(int32_t FieldNo, int32_t /*Reserved*/) {
+    return guarded<double>(0, [&] {
+        double value = 0;
+        return ParseFieldNumber(openForm().GetField(FieldNo), value) ? value : 0.0;
+    });
+}
+
+uint8_t TXAPI IsNULL(int32_t FieldNo) {
+    return guarded<uint8_t>(0, [&] { return uint8_t(openForm().GetField(FieldNo).empty()); });
+}
+
+uint8_t TXAPI FieldChecked(int32_t FieldNo) {
+    return guarded<uint8_t>(0, [&] { return uint8_t(openForm().IsFieldChecked(FieldNo)); });
+}
+
+int32_t TXAPI GetFieldVBChecked(int32_t FieldNo) {
+    return guarded<int32_t>(0, [&] { return openForm().IsFieldChecked(FieldNo) ? -1 : 0; });
+}
+
+int32_t TXAPI txGetField(int32_t FieldNo, char* Buffer, int32_t Size) {
+    return guarded<int32_t>(
+        0, [&] { return copyBounded(openForm().GetField(FieldNo), Buffer, Size); });
+}
+
+// ---- writing fields ------------------------------------------------------------------------
+
+void TXAPI SetFieldStr(int32_t FieldNo, const char* Value, int32_t /*Reserved*/) {
+    guardedVoid([&] {
+        TCU2004FormFileObject& form = openForm();
+        if (!Value)
+            return form.SetField(FieldNo, "");
+        int32_t length = 0; // the counted text's length stands just before its first character
+        std::memcpy(&length, Value - sizeof length, sizeof length);
+        if (length < 0)
+            throw Exception("Invalid text length " + std::to_string(length));
+        form.SetField(FieldNo, std::string(Value, static_cast<std::size_t>(length)));
+    });
+}
+
+void TXAPI SetFieldPCharStr(int32_t FieldNo, const char* Value) {
+    guardedVoid([&] { openForm().SetField(FieldNo, Value ? Value : ""); });
+}
+
+void TXAPI SetFieldNum(int32_t FieldNo, int32_t Number, int32_t /*Reserved*/) {
+    guardedVoid([&] { openForm().SetField(FieldNo, std::to_string(Number)); });
+}
+
+void TXAPI SetFieldVal(int32_t FieldNo, double Number, int32_t /*Reserved*/) {
+    guardedVoid([&] { openForm().SetField(FieldNo, FormatFieldNumber(Number)); });
+}
+
+void TXAPI SetFieldChecked(int32_t FieldNo) {
+    guardedVoid([&] { openForm().CheckField(FieldNo); });
+}
+
+void TXAPI SetFieldUnchecked(int32_t FieldNo) {
+    guardedVoid([&] { openForm().UncheckField(FieldNo); });
+}
+
+void TXAPI SetFieldCheckedEx(int32_t FieldNo, int32_t Checked) {
+    // Only the low byte carries the boolean: 1 and -1 both mean checked, 256 does not.
+    guardedVoid([&] { openForm().SetFieldFlag(FieldNo, (Checked & 0xFF) != 0); });
+}
+
+// ---- validation ----------------------------------------------------------------------------
+
+int32_t TXAPI GetVBVErrorLst(char** Buffer) {
+    return guarded<int32_t>(0, [&] {
+        callerBuffer(Buffer); // refuse a missing buffer before the work
+        return copyToCaller(errorListText(), Buffer);
+    });
+}
+
+int32_t TXAPI txGetErrorList(char* Buffer, int32_t Size) {
+    return guarded<int32_t>(0, [&] { return copyBounded(errorListText(), Buffer, Size); });
+}
+
+int32_t TXAPI GetFieldVBLst(int32_t /*Reserved1*/, int32_t /*Reserved2*/) {
+    return guarded<int32_t>(0, [] {
+        showMessage("This form type does not support the GetFieldVBLst call", "Error");
+        return 0;
+    });
+}
+
+int32_t TXAPI SetFieldVBLst(int32_t /*Reserved1*/, int32_t /*Reserved2*/) {
+    return guarded<int32_t>(0, [] {
+        showMessage("This form type does not support the SetFieldVBLst call", "Error");
+        return 0;
+    });
+}
+
+// ---- commands ------------------------------------------------------------------------------
+
+int32_t TXAPI txDoCommand(int32_t Command, const char* FileName, int32_t /*Reserved*/) {
+    return guarded<int32_t>(TX_FAILED, [&] {
+        if (!CheckHostProgram(CurrentExecutablePath(), showMessage))
+            return TX_HOST_OR_NO_FORM;
+        library().fixFormats();
+        if (Command == TX_OPEN && !FileName)
+            return TX_NULL_FILE_NAME;
+        return runCommand(Command, FileName);
+    });
+}
+
+char* TXAPI GetRequiredCentralVersion(char* Buffer) {
+    return guarded<char*>(nullptr, [&] {
+        if (!Buffer)
+            throw Exception("No buffer given");
+        Buffer[0] = static_cast<char>(RequiredCentralVersion.size());
+        std::memcpy(Buffer + 1, RequiredCentralVersion.data(), RequiredCentralVersion.size());
+        return Buffer;
+    });
+}
+
+// ---- errors and messages -------------------------------------------------------------------
+
+int32_t TXAPI txGetLastError(char* Buffer, int32_t Size) {
+    // Reads the last error without clearing it, so it is not guarded like the others.
+    try {
+        return copyBounded(library().LastError, Buffer, Size);
+    } catch (...) {
+        return 0;
+    }
+}
+
+void TXAPI txSetMessageHandler(void (*Handler)(const char* Text, const char* Caption)) {
+    guardedVoid([&] { library().Handler = Handler; });
+}
+
+} // extern "C"
