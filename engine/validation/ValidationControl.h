@@ -5,6 +5,7 @@
 #include "store/TagItemList.h"
 #include "validation/AddressRules.h"
 #include "validation/RuleConvention.h"
+#include "validation/RuleDispatch.h"
 
 #include <array>
 #include <cstdint>
@@ -103,7 +104,7 @@ private:
     struct AddressGroupRun {
         std::string Group;
         TAddressValues Values;
-        std::array<EditOutcome, 9> Outcome;
+        std::array<EditOutcome, AddressRuleCount> Outcome;
     };
     AddressGroupRun& addressGroupRun(const TAddressGroupTags& Tags);
     std::vector<AddressGroupRun> FAddressGroups;
