@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
 namespace {
@@ -176,7 +175,8 @@ static_assert(AddressRuleLetters.size() == AddressRuleCount &&
 // each packs exactly into one 64-bit key, found in a small open-addressing table.
 class RuleIndex {
 public:
-    template <std::size_t N> explicit RuleIndex(const TCodeRule (&Rules)[N]) : FRules(Rules) {
+    template <std::size_t N>
+    constexpr explicit RuleIndex(const TCodeRule (&Rules)[N]) : FRules(Rules) {
         static_assert(2 * N <= SlotCount);
         for (std::size_t i = 0; i < N; ++i) {
             const std::uint64_t key = *pack(Rules[i].Code);
@@ -188,7 +188,7 @@ public:
     }
 
     // The rule of Code, or null for a code outside the table.
-    const TCodeRule* find(std::string_view Code) const {
+    constexpr const TCodeRule* find(std::string_view Code) const {
         const auto key = pack(Code);
         if (!key)
             return nullptr;
@@ -200,23 +200,24 @@ public:
         }
     }
 
-    std::size_t position(const TCodeRule* Rule) const {
+    constexpr std::size_t position(const TCodeRule* Rule) const {
         return static_cast<std::size_t>(Rule - FRules);
     }
 
 private:
     static constexpr std::size_t SlotCount = 256;
 
-    // The code's bytes with its length in the highest byte; none for an empty code or one of
+    // The code's length followed by its bytes; none for an empty code or one of
     // eight characters or more.
-    static std::optional<std::uint64_t> pack(std::string_view Code) {
+    static constexpr std::optional<std::uint64_t> pack(std::string_view Code) {
         if (Code.empty() || Code.size() >= sizeof(std::uint64_t))
             return std::nullopt;
-        std::uint64_t key = 0;
-        std::memcpy(&key, Code.data(), Code.size());
-        return key | static_cast<std::uint64_t>(Code.size()) << 56;
+        std::uint64_t key = Code.size();
+        for (char c : Code)
+            key = key << 8 | static_cast<unsigned char>(c);
+        return key;
     }
-    static std::size_t slotOf(std::uint64_t Key) {
+    static constexpr std::size_t slotOf(std::uint64_t Key) {
         return static_cast<std::size_t>((Key * 0x9E3779B97F4A7C15ull) >> 56) % SlotCount;
     }
 
@@ -228,24 +229,18 @@ private:
     std::array<Slot, SlotCount> FSlots{};
 };
 
-const RuleIndex& vEditIndex() {
-    static const RuleIndex index(VEditRules);
-    return index;
-}
-
-const RuleIndex& noteIndex() {
-    static const RuleIndex index(NoteRules);
-    return index;
-}
+// Built by the compiler: no work and no guard at run time.
+constexpr RuleIndex VEditIndex(VEditRules);
+constexpr RuleIndex NoteIndex(NoteRules);
 
 } // namespace
 
 const TCodeRule* FindVEditRule(std::string_view Code) {
-    return vEditIndex().find(Code);
+    return VEditIndex.find(Code);
 }
 
 std::size_t VEditRulePosition(const TCodeRule* Rule) {
-    return vEditIndex().position(Rule);
+    return VEditIndex.position(Rule);
 }
 
 std::size_t VEditRuleCount() {
@@ -253,7 +248,7 @@ std::size_t VEditRuleCount() {
 }
 
 const TCodeRule* FindNoteRule(std::string_view Code) {
-    return noteIndex().find(Code);
+    return NoteIndex.find(Code);
 }
 
 TAddressRule FindAddressRule(std::string_view Code, std::size_t& Position) {
