@@ -1,0 +1,100 @@
+#include "NumEditSettings.h"
+
+#include <array>
+
+#include "ShortDate.h"
+
+namespace {
+
+using TAlign = TCustomNumEdit::TEditAlignment;
+using TSuffix = TNumEditSettings::TSuffix;
+
+constexpr auto L = TAlign::Left;
+constexpr auto R = TAlign::Right;
+constexpr std::nullopt_t Keep = std::nullopt;
+
+// The longer valid-character texts: letters and digits, then single characters. A valid comma
+// is an element of its own.
+constexpr char AnyTextChars[] = "A..Z,a..z,0..9,`,!,@,#,$,%,&,(,),_,-,=,{,},[,],|,\\,;,:,',\",.,?, "
+                                ",/,,";
+constexpr char NameTextChars[] = "A..Z,a..z,0..9,`,!,@,#,$,%,&,(,),_,-,=,{,},[,],\\,;,:,',\",.,?, "
+                                 ",/,|";
+constexpr char TextChars[] = "A..Z,a..z,0..9,!,@,$,%,&,*,(,),-,=,[,],;,:,',\",,,.,?, ,/";
+constexpr char FreeTextChars[] =
+    "A..Z,a..z,0..9,!,@,$,%,&,*,(,),-,=,[,],;,:,',\",,,.,?, ,/,#,`,{,},|,\\,+,<,>,_";
+constexpr char WebAddressChars[] =
+    "A..Z,a..z,0..9,!,@,$,%,&,*,(,),-,=,[,],;,:,',\",,,.,?, ,/,#,`,{,},|,\\,+,<,>,_,|";
+constexpr char EmailAddressChars[] = "A..Z,a..z,0..9,!,@,$,%,&,*,-,=,.,?, ,/,#,`,{,},|,+,_,|,'";
+
+constexpr char Digits[] = "0..9";
+
+// By TNumericType value.
+constexpr std::array<TNumEditSettings, 17> KindTable = {{
+    {0, L, Keep, AnyTextChars, TSuffix::None},                    // ntNone
+    {0, R, Keep, "-,0..9", TSuffix::None},                        // ntCurrency
+    {2, R, Keep, "-,0..9,", TSuffix::DecimalSeparator},           // ntCurrencyCnt
+    {Keep, R, Keep, "-,0..9,", TSuffix::DecimalSeparatorPercent}, // ntPercentage
+    {Keep, L, 10, "0..9,", TSuffix::DateSeparator},               // ntDate
+    {0, Keep, Keep, nullptr, TSuffix::None},                      // ntSpecial
+    {0, Keep, Keep, Digits, TSuffix::None},                       // ntNumeric
+    {Keep, L, Keep, Digits, TSuffix::None},                       // ntPhone
+    {Keep, R, Keep, "0..9,", TSuffix::DecimalSeparator},          // ntCPI
+    {0, L, Keep, Digits, TSuffix::None},                          // ntTFN
+    {0, L, Keep, Digits, TSuffix::None},                          // ntABN
+    {0, L, Keep, Digits, TSuffix::None},                          // ntACN
+    {0, L, Keep, Digits, TSuffix::None},                          // ntSFN
+    {0, L, Keep, Digits, TSuffix::None},                          // ntDIN
+    {0, L, Keep, Digits, TSuffix::None},                          // ntEGN
+    {0, L, Keep, Digits, TSuffix::None},                          // ntPCode
+    {2, R, 6, "0..9,", TSuffix::DecimalSeparator},                // ntDec2
+}};
+
+// By TATODataType value.
+constexpr std::array<TNumEditSettings, 15> DataTypeTable = {{
+    {0, L, Keep, "A..Z,a..z,0..9,&,',/,-,(, ,)", TSuffix::None}, // atAddressText
+    {0, L, 8, Digits, TSuffix::None},                            // atDate
+    {0, L, 10, "0..9,", TSuffix::DateSeparator},                 // atDate8
+    {0, R, Keep, Digits, TSuffix::None},                         // atDollar
+    {2, R, Keep, ".,0..9", TSuffix::None},                       // atDollarCents
+    {0, R, Keep, "-,0..9", TSuffix::None},                       // atDollarNegative
+    {0, L, Keep, Digits, TSuffix::None},                         // atInteger
+    {0, L, Keep, NameTextChars, TSuffix::None},                  // atNameText
+    {Keep, Keep, Keep, nullptr, TSuffix::None},                  // atNone
+    {0, L, 1, "Y, ,N", TSuffix::None},                           // atQuestion
+    {0, L, Keep, "A..Z,a..z,0..9,-, ,'", TSuffix::None},         // atRestrictedNameText
+    {0, L, Keep, TextChars, TSuffix::None},                      // atText
+    {0, L, Keep, FreeTextChars, TSuffix::None},                  // atFreeText
+    {0, L, Keep, EmailAddressChars, TSuffix::None},              // atEmailAddress
+    {0, L, Keep, WebAddressChars, TSuffix::None},                // atWebAddress
+}};
+
+} // namespace
+
+std::optional<QString> TNumEditSettings::ValidCharsText() const {
+    if (!ValidChars)
+        return std::nullopt;
+    QString text = QString::fromLatin1(ValidChars);
+    switch (Suffix) {
+    case TSuffix::None:
+        break;
+    case TSuffix::DecimalSeparator:
+        text += QChar::fromLatin1(TCustomNumEdit::DecimalSeparator);
+        break;
+    case TSuffix::DecimalSeparatorPercent:
+        text += QChar::fromLatin1(TCustomNumEdit::DecimalSeparator);
+        text += QStringLiteral(",%");
+        break;
+    case TSuffix::DateSeparator:
+        text += QChar::fromLatin1(DateSeparator);
+        break;
+    }
+    return text;
+}
+
+const TNumEditSettings& KindSettings(TCustomNumEdit::TNumericType Kind) {
+    return KindTable.at(static_cast<std::size_t>(Kind));
+}
+
+const TNumEditSettings& DataTypeSettings(TCustomNumEdit::TATODataType DataType) {
+    return DataTypeTable.at(static_cast<std::size_t>(DataType));
+}

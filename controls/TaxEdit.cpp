@@ -1,0 +1,3 @@
+#include "TaxEdit.h"
+
+TTaxEdit::TTaxEdit(QWidget* Parent) : TCustomNumEdit(Parent) {}

@@ -1,0 +1,770 @@
+#include "TaxEdit.h"
+#include "DateEdit.h"
+#include "ShortDate.h"
+#include "TaxEditMessages.h"
+
+#include <memory>
+
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QSignalSpy>
+#include <QStyleOptionFrame>
+#include <QTest>
+
+// The edit boxes driven as a user drives them: a window with the box under test and a second
+// box to move the focus to, keys typed, the focus moved, messages and beeps recorded.
+
+using TKind = TCustomNumEdit::TNumericType;
+using TDataType = TCustomNumEdit::TATODataType;
+using TAlign = TCustomNumEdit::TEditAlignment;
+
+class TestTaxEdit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void typedKeys_data();
+    void typedKeys();
+    void identifierLeave_data();
+    void identifierLeave();
+    void identifierShownBareWhileFocused();
+    void numberLeave_data();
+    void numberLeave();
+    void dateKindLeave_data();
+    void dateKindLeave();
+    void mandatoryDateStillLeaves();
+    void textLeaveRefusesInvalidCharacters();
+    void badValidCharsMessageAndEmptySet();
+    void validCharsCountsOfDataTypes_data();
+    void validCharsCountsOfDataTypes();
+    void laterAssignmentDecides();
+    void forceNumericTypeReapplies();
+    void focusColoursAndAlignment();
+    void textOffset_data();
+    void textOffset();
+    void paintsUnfocusedTextAtOffsets();
+
+    void centuryWindow_data();
+    void centuryWindow();
+    void dateEditLeave_data();
+    void dateEditLeave();
+    void dateEditCalendarFromAltDown();
+    void escapeReachesTheDialog();
+
+private:
+    // Builds the window with Box (the box under test) and a plain second box, shows it and makes
+    // it active.
+    void showWindow(TCustomNumEdit* Box);
+    void enter(QWidget* Box);
+    // Moves the focus to the second box, as Tab would.
+    void leave();
+
+    std::unique_ptr<QWidget> FWindow;
+    TCustomNumEdit* FBox = nullptr;
+    TTaxEdit* FOther = nullptr;
+    std::unique_ptr<QSignalSpy> FExited;
+    std::unique_ptr<QSignalSpy> FOtherEntered;
+    QStringList FMessages;
+    int FBeeps = 0;
+};
+
+void TestTaxEdit::init() {
+    FMessages.clear();
+    FBeeps = 0;
+    SetTaxEditMessageFunction([this](QWidget*, const QString& Text) { FMessages << Text; });
+    SetTaxEditBeepFunction([this] { ++FBeeps; });
+}
+
+void TestTaxEdit::cleanup() {
+    FExited.reset();
+    FOtherEntered.reset();
+    FWindow.reset();
+    FBox = nullptr;
+    FOther = nullptr;
+    SetTaxEditMessageFunction({});
+    SetTaxEditBeepFunction({});
+}
+
+void TestTaxEdit::showWindow(TCustomNumEdit* Box) {
+    FWindow = std::make_unique<QWidget>();
+    auto* layout = new QHBoxLayout(FWindow.get());
+    FBox = Box;
+    FOther = new TTaxEdit;
+    layout->addWidget(FBox);
+    layout->addWidget(FOther);
+    FExited = std::make_unique<QSignalSpy>(FBox, &TCustomNumEdit::exited);
+    FOtherEntered = std::make_unique<QSignalSpy>(FOther, &TCustomNumEdit::entered);
+    FOther->setFocus();
+    FWindow->show();
+    FWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+    QTRY_VERIFY(FOther->hasFocus());
+    FOtherEntered->clear();
+}
+
+void TestTaxEdit::enter(QWidget* Box) {
+    Box->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(Box->hasFocus());
+}
+
+void TestTaxEdit::leave() {
+    FOther->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+}
+
+// Typing ----------------------------------------------------------------------------------------
+
+void TestTaxEdit::typedKeys_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("dataType");
+    QTest::addColumn<QString>("validChars");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("beeps");
+
+    const int none = -1;
+    const QString keep;
+    // clang-format off
+    QTest::newRow("restricted name refuses a full stop")
+        << none << int(TCustomNumEdit::atRestrictedNameText) << keep << none << "" << 0 << "smith." << "Smith" << 1;
+    QTest::newRow("capitalised words")
+        << none << int(TCustomNumEdit::atRestrictedNameText) << keep << none << "" << 0 << "smith jones" << "Smith Jones" << 0;
+    QTest::newRow("capitalising looks at the end of the text, not the caret")
+        << none << int(TCustomNumEdit::atRestrictedNameText) << keep << none << "Smith " << 0 << "x" << "XSmith " << 0;
+    QTest::newRow("no set: anything goes, nothing capitalised")
+        << none << none << keep << none << "" << 0 << "a.b~" << "a.b~" << 0;
+    QTest::newRow("currency hyphen goes in front")
+        << int(TCustomNumEdit::ntCurrency) << none << keep << none << "12" << 2 << "-" << "-12" << 0;
+    QTest::newRow("currency second hyphen beeps")
+        << int(TCustomNumEdit::ntCurrency) << none << keep << none << "12" << 1 << "--" << "-12" << 1;
+    QTest::newRow("currency hyphen into an empty box")
+        << int(TCustomNumEdit::ntCurrency) << none << keep << none << "" << 0 << "-5" << "-5" << 0;
+    QTest::newRow("currency refuses a full stop and letters")
+        << int(TCustomNumEdit::ntCurrency) << none << keep << none << "" << 0 << "1.a2" << "12" << 2;
+    QTest::newRow("hyphen refused when the box is full")
+        << int(TCustomNumEdit::ntCurrency) << none << keep << 3 << "123" << 3 << "-" << "123" << 1;
+    QTest::newRow("cents keep room for the decimals")
+        << int(TCustomNumEdit::ntCurrencyCnt) << none << keep << 6 << "" << 0 << "1234" << "123" << 1;
+    QTest::newRow("cents with the separator typed")
+        << int(TCustomNumEdit::ntCurrencyCnt) << none << keep << 6 << "" << 0 << "123.45" << "123.45" << 0;
+    QTest::newRow("cents second full stop beeps")
+        << int(TCustomNumEdit::ntCurrencyCnt) << none << keep << 6 << "" << 0 << "1.2.3" << "1.23" << 1;
+    QTest::newRow("cents without a length limit")
+        << int(TCustomNumEdit::ntCurrencyCnt) << none << keep << 0 << "" << 0 << "12345678" << "12345678" << 0;
+    QTest::newRow("dec2 may be all digits")
+        << int(TCustomNumEdit::ntDec2) << none << keep << none << "" << 0 << "1234567" << "123456" << 0;
+    QTest::newRow("range and single character")
+        << int(TCustomNumEdit::ntNumeric) << none << "0..9,A" << none << "" << 0 << "1A2b" << "1A2" << 1;
+    QTest::newRow("question takes one of Y, N and space")
+        << none << int(TCustomNumEdit::atQuestion) << keep << none << "" << 0 << "xY" << "Y" << 1;
+    QTest::newRow("control characters pass")
+        << int(TCustomNumEdit::ntNumeric) << none << keep << none << "12" << 2 << "\b" << "1" << 0;
+    // clang-format on
+}
+
+void TestTaxEdit::typedKeys() {
+    QFETCH(int, kind);
+    QFETCH(int, dataType);
+    QFETCH(QString, validChars);
+    QFETCH(int, maxLength);
+    QFETCH(QString, initial);
+    QFETCH(int, caret);
+    QFETCH(QString, keys);
+    QFETCH(QString, expected);
+    QFETCH(int, beeps);
+
+    auto* box = new TTaxEdit;
+    if (kind >= 0)
+        box->SetNumericType(static_cast<TKind>(kind));
+    if (dataType >= 0)
+        box->SetATODataType(static_cast<TDataType>(dataType));
+    if (!validChars.isNull())
+        box->SetValidChars(validChars);
+    if (maxLength >= 0)
+        box->SetMaxLength(maxLength);
+    showWindow(box);
+    enter(box);
+    box->setText(initial);
+    box->setCursorPosition(caret);
+    QTest::keyClicks(box, keys);
+    QCOMPARE(box->text(), expected);
+    QCOMPARE(FBeeps, beeps);
+    QVERIFY(FMessages.isEmpty());
+}
+
+// Leaving ---------------------------------------------------------------------------------------
+
+void TestTaxEdit::identifierLeave_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");   // after an accepted leave
+    QTest::addColumn<QString>("message"); // empty when the leave is accepted
+
+    // clang-format off
+    QTest::newRow("TFN in three groups") << int(TCustomNumEdit::ntTFN) << "123456782" << "123 456 782" << "";
+    QTest::newRow("TFN of eight digits") << int(TCustomNumEdit::ntTFN) << "70091946" << "70 091 946" << "";
+    QTest::newRow("TFN invalid") << int(TCustomNumEdit::ntTFN) << "123456789" << "" << "Invalid Tax File Number (TFN)";
+    QTest::newRow("TFN empty leaves freely") << int(TCustomNumEdit::ntTFN) << "" << "" << "";
+    QTest::newRow("ABN padded to eleven") << int(TCustomNumEdit::ntABN) << "123456789" << "00 123 456 789" << "";
+    QTest::newRow("ABN valid") << int(TCustomNumEdit::ntABN) << "53004085616" << "53 004 085 616" << "";
+    QTest::newRow("ABN invalid") << int(TCustomNumEdit::ntABN) << "12345678901" << "" << "Invalid Australian Business Number (ABN)";
+    QTest::newRow("ACN valid") << int(TCustomNumEdit::ntACN) << "123456780" << "123 456 780" << "";
+    QTest::newRow("ACN invalid") << int(TCustomNumEdit::ntACN) << "123456789" << "" << "Invalid ACN/ARBN";
+    QTest::newRow("DIN too short") << int(TCustomNumEdit::ntDIN) << "1234" << "" << "Invalid Document Indentification Number (DIN)";
+    QTest::newRow("EGN wrong length") << int(TCustomNumEdit::ntEGN) << "1234" << "" << "Invalid Employer group number";
+    QTest::newRow("SFN zero") << int(TCustomNumEdit::ntSFN) << "0" << "" << "Invalid SFN";
+    // clang-format on
+}
+
+void TestTaxEdit::identifierLeave() {
+    QFETCH(int, kind);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+
+    auto* box = new TTaxEdit;
+    box->SetNumericType(static_cast<TKind>(kind));
+    showWindow(box);
+    enter(box);
+    QTest::keyClicks(box, typed);
+    QCOMPARE(box->text(), typed);
+    leave();
+
+    if (message.isEmpty()) {
+        QTRY_VERIFY(FOther->hasFocus());
+        QVERIFY(FMessages.isEmpty());
+        QCOMPARE(FBeeps, 0);
+        QCOMPARE(FExited->count(), 1);
+        QCOMPARE(box->text(), shown);
+        return;
+    }
+    // Refused: the box keeps the focus with its text selected, and nothing is raised.
+    QCOMPARE(FMessages, QStringList{message});
+    QCOMPARE(FBeeps, 1);
+    QTRY_VERIFY(box->hasFocus());
+    QCOMPARE(FExited->count(), 0);
+    QCOMPARE(FOtherEntered->count(), 0);
+    QCOMPARE(box->text(), typed);
+    QCOMPARE(box->selectedText(), typed);
+
+    // Emptying the box lets the focus go.
+    box->clear();
+    leave();
+    QTRY_VERIFY(FOther->hasFocus());
+    QCOMPARE(FExited->count(), 1);
+    QCOMPARE(FMessages.size(), 1);
+}
+
+void TestTaxEdit::identifierShownBareWhileFocused() {
+    auto* box = new TTaxEdit;
+    box->SetNumericType(TCustomNumEdit::ntTFN);
+    box->setText(QStringLiteral("123456782"));
+    box->FormatDisplay();
+    QCOMPARE(box->text(), QStringLiteral("123 456 782"));
+    showWindow(box);
+    enter(box);
+    QCOMPARE(box->text(), QStringLiteral("123456782"));
+    QCOMPARE(box->selectedText(), QStringLiteral("123456782"));
+    leave();
+    QTRY_COMPARE(box->text(), QStringLiteral("123 456 782"));
+    QCOMPARE(FExited->count(), 1);
+}
+
+void TestTaxEdit::numberLeave_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("mandatory");
+    QTest::addColumn<bool>("useRounding");
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("message");
+
+    const auto currency = int(TCustomNumEdit::ntCurrency);
+    const auto cents = int(TCustomNumEdit::ntCurrencyCnt);
+    // clang-format off
+    QTest::newRow("typed zero is shown") << currency << false << true << "0" << "0" << 0.0011 << "";
+    QTest::newRow("empty stays empty") << currency << false << true << "" << "" << 0.0 << "";
+    QTest::newRow("hyphen moved to the front") << currency << false << true << "12-" << "-12" << -12.0 << "";
+    QTest::newRow("cents") << cents << false << true << "123.45" << "123.45" << 123.45 << "";
+    QTest::newRow("cents typed zero") << cents << false << true << "0.00" << "0.00" << 0.0011 << "";
+    QTest::newRow("cents rounded") << cents << false << true << "2.5" << "2.50" << 2.5 << "";
+    QTest::newRow("cents without rounding") << cents << false << false << "12.34" << "12.00" << 12.0 << "";
+    QTest::newRow("negative cents keep their digits") << cents << false << true << "-1.239" << "-1.24" << -1.24 << "";
+    QTest::newRow("percentage") << int(TCustomNumEdit::ntPercentage) << false << true << "12.5%" << "12.50%" << 12.5 << "";
+    QTest::newRow("percentage typed zero") << int(TCustomNumEdit::ntPercentage) << false << true << "0" << "0%" << 0.0011 << "";
+    QTest::newRow("numeric") << int(TCustomNumEdit::ntNumeric) << false << true << "007" << "7" << 7.0 << "";
+    QTest::newRow("dec2") << int(TCustomNumEdit::ntDec2) << false << true << "12.5" << "12.50" << 12.5 << "";
+    QTest::newRow("mandatory and empty") << currency << true << true << "" << "" << 0.0 << "This field is mandatory and MUST be completed";
+    QTest::newRow("unreadable number") << cents << false << true << "1.2.3" << "" << 0.0 << "'1.2.3' is not a valid number";
+    QTest::newRow("phone keeps invalid characters out") << int(TCustomNumEdit::ntPhone) << false << true << "12a" << "" << 0.0 << "Result contains invalid characters";
+    // clang-format on
+}
+
+void TestTaxEdit::numberLeave() {
+    QFETCH(int, kind);
+    QFETCH(bool, mandatory);
+    QFETCH(bool, useRounding);
+    QFETCH(QString, entered);
+    QFETCH(QString, shown);
+    QFETCH(double, value);
+    QFETCH(QString, message);
+
+    auto* box = new TTaxEdit;
+    box->SetNumericType(static_cast<TKind>(kind));
+    box->SetMandatory(mandatory);
+    box->SetUseRounding(useRounding);
+    showWindow(box);
+    enter(box);
+    box->setText(entered);
+    leave();
+
+    if (message.isEmpty()) {
+        QTRY_VERIFY(FOther->hasFocus());
+        QCOMPARE(FExited->count(), 1);
+        QCOMPARE(box->text(), shown);
+        QCOMPARE(box->NumValue(), value);
+        QVERIFY(FMessages.isEmpty());
+        return;
+    }
+    QCOMPARE(FMessages, QStringList{message});
+    QTRY_VERIFY(box->hasFocus());
+    QCOMPARE(FExited->count(), 0);
+    QCOMPARE(FOtherEntered->count(), 0);
+    QCOMPARE(box->text(), entered);
+    QCOMPARE(FBeeps, 0);
+}
+
+void TestTaxEdit::dateKindLeave_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("message");
+
+    // clang-format off
+    QTest::newRow("six digits") << "010203" << "01/02/2003" << "";
+    QTest::newRow("eight digits") << "01022003" << "01/02/2003" << "";
+    QTest::newRow("separated") << "5/6/1990" << "05/06/1990" << "";
+    QTest::newRow("no such day") << "31/02/2004" << "" << "The date must be in dd/mm/yyyy format !";
+    QTest::newRow("seven digits") << "0102200" << "" << "The date must be in dd/mm/yyyy format !";
+    QTest::newRow("empty") << "" << "" << "";
+    // clang-format on
+}
+
+void TestTaxEdit::dateKindLeave() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+
+    auto* box = new TTaxEdit;
+    box->SetNumericType(TCustomNumEdit::ntDate);
+    showWindow(box);
+    enter(box);
+    QTest::keyClicks(box, typed);
+    QCOMPARE(box->text(), typed);
+    leave();
+
+    if (message.isEmpty()) {
+        QTRY_VERIFY(FOther->hasFocus());
+        QCOMPARE(FExited->count(), 1);
+        QCOMPARE(box->text(), shown);
+        const double expected = shown.isEmpty()
+                                    ? TCustomNumEdit::NoDate
+                                    : DateToDateTime(QDate::fromString(shown, u"dd/MM/yyyy"));
+        QCOMPARE(box->EnteredDate(), expected);
+        return;
+    }
+    QCOMPARE(FMessages, QStringList{message});
+    QCOMPARE(FBeeps, 1);
+    QTRY_VERIFY(box->hasFocus());
+    QCOMPARE(FExited->count(), 0);
+    QVERIFY(box->hasSelectedText());
+}
+
+void TestTaxEdit::mandatoryDateStillLeaves() {
+    // The one message after which the leave completes: the exit is raised, but the focus is set
+    // back on the box.
+    auto* box = new TTaxEdit;
+    box->SetNumericType(TCustomNumEdit::ntDate);
+    box->SetMandatory(true);
+    showWindow(box);
+    enter(box);
+    leave();
+    QCOMPARE(FMessages,
+             QStringList{QStringLiteral("This field is mandatory and MUST be completed")});
+    QCOMPARE(FExited->count(), 1);
+    QTRY_VERIFY(box->hasFocus());
+    QCOMPARE(box->EnteredDate(), TCustomNumEdit::NoDate);
+}
+
+void TestTaxEdit::textLeaveRefusesInvalidCharacters() {
+    // Keys are filtered, but pasted text is only caught on leaving.
+    auto* box = new TTaxEdit;
+    box->SetATODataType(TCustomNumEdit::atRestrictedNameText);
+    showWindow(box);
+    enter(box);
+    box->setText(QStringLiteral("O'Brien & Co."));
+    leave();
+    QCOMPARE(FMessages, QStringList{QStringLiteral("Result contains invalid characters")});
+    QCOMPARE(FBeeps, 1);
+    QTRY_VERIFY(box->hasFocus());
+    QCOMPARE(FExited->count(), 0);
+
+    box->setText(QStringLiteral("O'Brien-Smith"));
+    leave();
+    QTRY_VERIFY(FOther->hasFocus());
+    QCOMPARE(FExited->count(), 1);
+}
+
+// Settings --------------------------------------------------------------------------------------
+
+void TestTaxEdit::badValidCharsMessageAndEmptySet() {
+    TTaxEdit numeric;
+    numeric.SetNumericType(TCustomNumEdit::ntNumeric);
+    numeric.SetValidChars(QStringLiteral("0-9"));
+    QCOMPARE(FMessages, QStringList{QStringLiteral("Bad ValidChars property 0-9 !")});
+    QVERIFY(numeric.ValidCharSet().none());
+    QTest::keyClicks(&numeric, QStringLiteral("1a"));
+    QCOMPARE(numeric.text(), QString());
+    QCOMPARE(FBeeps, 2);
+
+    // The plain kind with no set takes anything.
+    TTaxEdit plain;
+    plain.SetValidChars(QStringLiteral("0-9"));
+    QTest::keyClicks(&plain, QStringLiteral("1a"));
+    QCOMPARE(plain.text(), QStringLiteral("1a"));
+
+    // Only the first 100 characters count, so a bad element beyond them is never seen.
+    TTaxEdit cut;
+    cut.SetValidChars(QStringLiteral("x,").repeated(50) + QStringLiteral("bad"));
+    QCOMPARE(cut.ValidChars().size(), 100);
+    QCOMPARE(FMessages.size(), 2);
+}
+
+void TestTaxEdit::validCharsCountsOfDataTypes_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("dataType");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("sample"); // all valid
+
+    // Letters and digits are 62 characters; the rest are the listed single characters.
+    // clang-format off
+    QTest::newRow("ntPhone") << int(TCustomNumEdit::ntPhone) << -1 << 10 << "0123";
+    QTest::newRow("ntNone") << int(TCustomNumEdit::ntNone) << -1 << 62 + 27 << "a,|`\"\\";
+    QTest::newRow("ntCurrencyCnt") << int(TCustomNumEdit::ntCurrencyCnt) << -1 << 12 << "-1.5";
+    QTest::newRow("ntPercentage") << int(TCustomNumEdit::ntPercentage) << -1 << 13 << "-1.5%";
+    QTest::newRow("ntDate") << int(TCustomNumEdit::ntDate) << -1 << 11 << "01/02";
+    QTest::newRow("atDate") << -1 << int(TCustomNumEdit::atDate) << 10 << "0";
+    QTest::newRow("atAddressText") << -1 << int(TCustomNumEdit::atAddressText) << 62 + 7 << "1/2 O'Neil-Smith (rear) & Co";
+    QTest::newRow("atNameText") << -1 << int(TCustomNumEdit::atNameText) << 62 + 26 << "|`\\ ";
+    QTest::newRow("atText") << -1 << int(TCustomNumEdit::atText) << 62 + 21 << "*,!";
+    QTest::newRow("atFreeText") << -1 << int(TCustomNumEdit::atFreeText) << 62 + 31 << "<>+_,";
+    QTest::newRow("atWebAddress") << -1 << int(TCustomNumEdit::atWebAddress) << 62 + 31 << "http://a.b/c";
+    QTest::newRow("atEmailAddress") << -1 << int(TCustomNumEdit::atEmailAddress) << 62 + 20 << "a.b@c.d'";
+    QTest::newRow("atQuestion") << -1 << int(TCustomNumEdit::atQuestion) << 3 << "Y N";
+    QTest::newRow("atDollarCents") << -1 << int(TCustomNumEdit::atDollarCents) << 11 << "1.50";
+    // clang-format on
+}
+
+void TestTaxEdit::validCharsCountsOfDataTypes() {
+    QFETCH(int, kind);
+    QFETCH(int, dataType);
+    QFETCH(int, count);
+    QFETCH(QString, sample);
+
+    TTaxEdit box;
+    if (kind >= 0)
+        box.ForceNumericType(static_cast<TKind>(kind));
+    if (dataType >= 0) {
+        box.SetATODataType(TCustomNumEdit::atNone);
+        box.SetATODataType(static_cast<TDataType>(dataType));
+    }
+    QVERIFY(FMessages.isEmpty());
+    QCOMPARE(int(box.ValidCharSet().count()), count);
+    for (const QChar c : sample)
+        QVERIFY2(box.ValidCharSet().test(c.unicode()), qPrintable(QString(c)));
+}
+
+void TestTaxEdit::laterAssignmentDecides() {
+    TTaxEdit box;
+    box.SetAlignment(TAlign::Right);
+    box.SetNumericType(TCustomNumEdit::ntTFN);
+    QCOMPARE(box.Decimals(), ushort(0));
+    QCOMPARE(box.Alignment(), TAlign::Left);
+    QCOMPARE(box.ValidChars(), QStringLiteral("0..9"));
+
+    box.SetATODataType(TCustomNumEdit::atRestrictedNameText);
+    QCOMPARE(box.ValidChars(), QStringLiteral("A..Z,a..z,0..9,-, ,'"));
+    QCOMPARE(int(box.ValidCharSet().count()), 62 + 3);
+
+    // The initial data type's settings are not applied, so assigning it again does nothing; a
+    // kind's settings leave alone what they do not name.
+    TTaxEdit fresh;
+    fresh.SetATODataType(TCustomNumEdit::atAddressText);
+    QVERIFY(fresh.ValidChars().isEmpty());
+    fresh.SetMaxLength(20);
+    fresh.SetNumericType(TCustomNumEdit::ntCurrencyCnt);
+    QCOMPARE(fresh.MaxLength(), 20);
+    QCOMPARE(fresh.Decimals(), ushort(2));
+    QCOMPARE(fresh.Alignment(), TAlign::Right);
+    QCOMPARE(fresh.ValidChars(), QStringLiteral("-,0..9,."));
+}
+
+void TestTaxEdit::forceNumericTypeReapplies() {
+    TTaxEdit box;
+    box.SetNumericType(TCustomNumEdit::ntCurrency);
+    box.SetValidChars(QStringLiteral("A"));
+    box.SetAlignment(TAlign::Centre);
+    box.SetNumericType(TCustomNumEdit::ntCurrency);
+    QCOMPARE(box.ValidChars(), QStringLiteral("A"));
+
+    box.ForceNumericType(TCustomNumEdit::ntCurrency);
+    QCOMPARE(box.ValidChars(), QStringLiteral("-,0..9"));
+    QCOMPARE(box.Alignment(), TAlign::Right);
+    QCOMPARE(box.NumericType(), TCustomNumEdit::ntCurrency);
+}
+
+// Focus display and painting ------------------------------------------------------------------
+
+void TestTaxEdit::focusColoursAndAlignment() {
+    auto* box = new TTaxEdit;
+    box->SetNumericType(TCustomNumEdit::ntCurrency);
+    showWindow(box);
+    QCOMPARE(box->Alignment(), TAlign::Right);
+    enter(box);
+    QCOMPARE(box->palette().color(QPalette::Base), QColor(Qt::red));
+    QCOMPARE(box->palette().color(QPalette::Text), QColor(Qt::white));
+    QCOMPARE(box->Alignment(), TAlign::Left);
+    leave();
+    QTRY_VERIFY(FOther->hasFocus());
+    QCOMPARE(box->palette().color(QPalette::Base),
+             QApplication::palette(box).color(QPalette::Base));
+    QCOMPARE(box->palette().color(QPalette::Text), QColor(Qt::black));
+    QCOMPARE(box->Alignment(), TAlign::Right);
+
+    // A refused leave restores the alignment it remembered, not the left of the focused box.
+    box->SetMandatory(true);
+    enter(box);
+    leave();
+    QTRY_VERIFY(box->hasFocus());
+    QCOMPARE(box->palette().color(QPalette::Base), QColor(Qt::red));
+    box->setText(QStringLiteral("5"));
+    leave();
+    QTRY_VERIFY(FOther->hasFocus());
+    QCOMPARE(box->Alignment(), TAlign::Right);
+
+    // Without focus colours the box keeps its own.
+    FOther->SetChangeFocusColor(false);
+    const QColor before = FOther->palette().color(QPalette::Base);
+    enter(FOther);
+    QCOMPARE(FOther->palette().color(QPalette::Base), before);
+}
+
+void TestTaxEdit::textOffset_data() {
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<QSize>("text");
+    QTest::addColumn<QPoint>("offset");
+
+    // clang-format off
+    QTest::newRow("left") << int(TAlign::Left) << QSize(100, 20) << QSize(40, 14) << QPoint(3, 3);
+    QTest::newRow("right") << int(TAlign::Right) << QSize(100, 20) << QSize(40, 14) << QPoint(57, 3);
+    QTest::newRow("centre") << int(TAlign::Centre) << QSize(100, 20) << QSize(40, 14) << QPoint(29, 3);
+    QTest::newRow("centre odd") << int(TAlign::Centre) << QSize(101, 21) << QSize(40, 14) << QPoint(30, 4);
+    QTest::newRow("right too wide") << int(TAlign::Right) << QSize(30, 20) << QSize(40, 14) << QPoint(0, 3);
+    QTest::newRow("centre too wide") << int(TAlign::Centre) << QSize(30, 20) << QSize(40, 14) << QPoint(0, 3);
+    QTest::newRow("text taller") << int(TAlign::Left) << QSize(30, 10) << QSize(10, 14) << QPoint(3, -1);
+    // clang-format on
+}
+
+void TestTaxEdit::textOffset() {
+    QFETCH(int, alignment);
+    QFETCH(QSize, area);
+    QFETCH(QSize, text);
+    QFETCH(QPoint, offset);
+    QCOMPARE(TCustomNumEdit::TextOffset(area, text, static_cast<TAlign>(alignment)), offset);
+}
+
+namespace {
+
+// The first and last columns of Image that hold a pixel other than Background, inside Area.
+std::pair<int, int> inkColumns(const QImage& Image, const QRect& Area, QColor Background) {
+    int first = -1;
+    int last = -1;
+    for (int x = Area.left(); x <= Area.right(); ++x)
+        for (int y = Area.top(); y <= Area.bottom(); ++y)
+            if (Image.pixelColor(x, y) != Background) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+QRect contentsArea(QLineEdit* Box) {
+    QStyleOptionFrame option;
+    option.initFrom(Box);
+    option.lineWidth = Box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, Box);
+    return Box->style()->subElementRect(QStyle::SE_LineEditContents, &option, Box);
+}
+
+} // namespace
+
+void TestTaxEdit::paintsUnfocusedTextAtOffsets() {
+    auto* box = new TTaxEdit;
+    box->setFixedWidth(200);
+    box->setText(QStringLiteral("8888"));
+    showWindow(box);
+    const QRect area = contentsArea(box);
+    const int advance = box->fontMetrics().horizontalAdvance(box->text());
+    const QColor background = box->palette().color(QPalette::Base);
+    // Glyphs may stand a pixel or two inside their advance.
+    const int slack = 3;
+
+    auto ink = [&] {
+        return inkColumns(box->grab().toImage(), area, background);
+    };
+
+    box->SetAlignment(TAlign::Left);
+    auto [first, last] = ink();
+    QVERIFY2(first >= area.left() + 3 && first <= area.left() + 3 + slack,
+             qPrintable(QString::number(first)));
+
+    box->SetAlignment(TAlign::Right);
+    std::tie(first, last) = ink();
+    const int rightEdge = area.left() + area.width() - 3;
+    QVERIFY2(last < rightEdge && last >= rightEdge - slack, qPrintable(QString::number(last)));
+
+    box->SetAlignment(TAlign::Centre);
+    std::tie(first, last) = ink();
+    const int centreStart = area.left() + (area.width() - advance - 1) / 2;
+    QVERIFY2(first >= centreStart && first <= centreStart + slack,
+             qPrintable(QString::number(first)));
+
+    // Focused, the box is an ordinary edit box with its text on the left.
+    box->SetAlignment(TAlign::Right);
+    box->SetChangeFocusColor(false);
+    enter(box);
+    box->deselect();
+    // The focus frame is drawn over the edges of the contents.
+    std::tie(first, last) =
+        inkColumns(box->grab().toImage(), area.adjusted(2, 2, -2, -2), background);
+    QVERIFY(first >= 0);
+    QVERIFY2(last < area.left() + area.width() / 2, qPrintable(QString::number(last)));
+}
+
+// Date edit -------------------------------------------------------------------------------------
+
+void TestTaxEdit::centuryWindow_data() {
+    QTest::addColumn<int>("twoDigits");
+    QTest::addColumn<int>("currentYear");
+    QTest::addColumn<int>("year");
+
+    // The hundred years from 70 years back: 1955 to 2054 in 2025.
+    QTest::newRow("first year") << 55 << 2025 << 1955;
+    QTest::newRow("year before it") << 54 << 2025 << 2054;
+    QTest::newRow("recent") << 3 << 2025 << 2003;
+    QTest::newRow("turn of a century") << 0 << 2070 << 2000;
+    QTest::newRow("window in one century") << 99 << 2070 << 2099;
+}
+
+void TestTaxEdit::centuryWindow() {
+    QFETCH(int, twoDigits);
+    QFETCH(int, currentYear);
+    QFETCH(int, year);
+    QCOMPARE(CenturyWindowYear(twoDigits, currentYear), year);
+}
+
+void TestTaxEdit::dateEditLeave_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("date"); // null when refused or empty
+    QTest::addColumn<bool>("refused");
+
+    // clang-format off
+    QTest::newRow("two-digit year") << "17/05/80" << QDate(1980, 5, 17) << false;
+    QTest::newRow("digits only") << "010203" << QDate(2003, 2, 1) << false;
+    QTest::newRow("full") << "29/02/1964" << QDate(1964, 2, 29) << false;
+    QTest::newRow("empty") << "" << QDate() << false;
+    QTest::newRow("no year") << "17/05" << QDate() << true;
+    QTest::newRow("no such day") << "29/02/1965" << QDate() << true;
+    QTest::newRow("empty parts") << "//" << QDate() << true;
+    // clang-format on
+}
+
+void TestTaxEdit::dateEditLeave() {
+    QFETCH(QString, typed);
+    QFETCH(QDate, date);
+    QFETCH(bool, refused);
+
+    auto* box = new TDateEdit;
+    showWindow(box);
+    QCOMPARE(box->ATODataType(), TCustomNumEdit::atDate8);
+    enter(box);
+    QTest::keyClicks(box, typed + QStringLiteral("x"));
+    QCOMPARE(box->text(), typed);
+    leave();
+
+    if (!refused) {
+        QTRY_VERIFY(FOther->hasFocus());
+        QCOMPARE(FExited->count(), 1);
+        QCOMPARE(box->Date(), date);
+        QCOMPARE(box->text(), date.isValid() ? date.toString(u"dd/MM/yyyy") : QString());
+        QVERIFY(FMessages.isEmpty());
+        return;
+    }
+    QCOMPARE(FMessages.size(), 1);
+    QVERIFY(FMessages.front().contains(QStringLiteral("dd/mm/yyyy")));
+    QTRY_VERIFY(box->hasFocus());
+    QCOMPARE(FExited->count(), 0);
+    QCOMPARE(box->text(), typed);
+}
+
+void TestTaxEdit::dateEditCalendarFromAltDown() {
+    auto* box = new TDateEdit;
+    showWindow(box);
+    enter(box);
+    QTest::keyClicks(box, QStringLiteral("17/05/1980"));
+    QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+    QCalendarWidget* calendar = box->Calendar();
+    QTRY_VERIFY(calendar->isVisible());
+    QTRY_COMPARE(QGuiApplication::focusWindow(), calendar->windowHandle());
+    QCOMPARE(calendar->selectedDate(), QDate(1980, 5, 17));
+    // The popup taking the focus is not a leave.
+    QCOMPARE(FExited->count(), 0);
+
+    calendar->setSelectedDate(QDate(1981, 6, 2));
+    QWidget* inCalendar = QApplication::focusWidget();
+    QVERIFY(inCalendar && calendar->isAncestorOf(inCalendar));
+    QTest::keyClick(inCalendar, Qt::Key_Return);
+    QTRY_VERIFY(!calendar->isVisible());
+    QCOMPARE(box->text(), QStringLiteral("02/06/1981"));
+    QTRY_VERIFY(box->hasFocus());
+    QTRY_VERIFY(FWindow->isActiveWindow());
+
+    leave();
+    QTRY_VERIFY(FOther->hasFocus());
+    QCOMPARE(FExited->count(), 1);
+    QCOMPARE(box->Date(), QDate(1981, 6, 2));
+}
+
+void TestTaxEdit::escapeReachesTheDialog() {
+    QDialog dialog;
+    auto* box = new TTaxEdit(&dialog);
+    box->SetNumericType(TCustomNumEdit::ntTFN);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Escape);
+    QTRY_VERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(FBeeps, 0);
+}
+
+QTEST_MAIN(TestTaxEdit)
+#include "TaxEditTest.moc"
