@@ -13,13 +13,17 @@ build: deps
 	cmake --preset release
 	cmake --build --preset release
 
-# The main job: show the sample client's form, the ELS tag lines it produces and its validation.
+# The main job: the substitute host writes its fields into the sample client's form, starts the
+# workstation on it (a display is needed; without one it says so), logs the workstation's
+# messages, then validates the form and writes its ELS file. The run keeps its settings, window
+# station and form in build/run; cuform shows the form afterwards.
+RUNDIR := build/run
 run: build
-	$(CUFORM) show $(EXAMPLE)
-	@echo
-	$(CUFORM) tags $(EXAMPLE)
-	@echo
-	$(CUFORM) validate --all $(EXAMPLE) && echo "$(EXAMPLE): passes the ATO's validation"
+	mkdir -p $(RUNDIR)
+	cp -n $(EXAMPLE) $(RUNDIR)/1234.FRM
+	TAXORVEX_REGISTRY=$(CURDIR)/$(RUNDIR)/registry.reg TAXORVEX_RUNTIME_DIR=$(CURDIR)/$(RUNDIR)/station \
+	    build/release/hostsim/orvex-central --client 1234 --dir $(RUNDIR)
+	$(CUFORM) show $(RUNDIR)/1234.FRM
 
 asan: deps
 	cmake --preset asan

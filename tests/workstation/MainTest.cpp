@@ -1,0 +1,511 @@
+#include "Main.h"
+#include "ActionDetails.h"
+#include "ClientDetails.h"
+#include "HelpWindow.h"
+#include "MessageDialogs.h"
+#include "PrivateMessage.h"
+#include "Validation.h"
+
+#include "platform/RegistryKey.h"
+#include "platform/WindowStation.h"
+#include "store/CU2004FormFileObject.h"
+#include "support/TempDir.h"
+
+#include <filesystem>
+#include <memory>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+// The main window as the host starts it: each test has its own settings file, window station
+// and data folder, answers the message boxes, and listens as the host would with a window of
+// its own in the station.
+
+namespace {
+
+struct TShownMessage {
+    QMessageBox::Icon Icon;
+    QString Text;
+};
+
+const QColor PaleGreen(204, 254, 199); // 13106892
+const QColor Yellow(255, 255, 0);
+
+} // namespace
+
+class TestMain : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void captionAndSaveControls_data();
+    void captionAndSaveControls();
+    void failedStart_data();
+    void failedStart();
+    void damagedFormOpensReadOnly();
+    void closeFlow_data();
+    void closeFlow();
+    void savedOnceThenNo();
+    void saveFailureKeepsWindowOpen();
+    void closeButtonOfScreenAsksToSave();
+    void hostFound_data();
+    void hostFound();
+    void registeredNames();
+    void navigationByButtonsAndMessages();
+    void navigationByTreeMenuAndVErrorsButton();
+    void statusPanels();
+    void vErrorsFollowChanges();
+    void screenTableOverflowFailsStart();
+    void screenIndexOutOfBounds();
+    void screenButtonsWired();
+    void helpAtScreenContext();
+
+private:
+    std::unique_ptr<TempDir> FDir;
+    QString FData;
+    std::string FRegistry;
+    QList<TShownMessage> FMessages;
+    QList<QMessageBox::StandardButton> FAnswers;
+    std::unique_ptr<TWindowStation> FStation;
+    std::unique_ptr<TStationWindow> FHost;
+
+    std::unique_ptr<TfmMain> start(const QStringList& Arguments);
+    void publishReceiver(TWindowHandle Handle);
+    static QList<TPostedMessage> received(TStationWindow& Window);
+    QString copyExampleForm(const QString& ClientId);
+    QStringList texts() const;
+};
+
+void TestMain::init() {
+    FDir = std::make_unique<TempDir>();
+    FRegistry = FDir->path("registry.reg");
+    qputenv("TAXORVEX_REGISTRY", QByteArray::fromStdString(FRegistry));
+    qputenv("TAXORVEX_RUNTIME_DIR", QByteArray::fromStdString(FDir->path("station")));
+    FData = QString::fromStdString(FDir->path("Data"));
+    std::filesystem::create_directory(FData.toStdString());
+    FMessages.clear();
+    FAnswers.clear();
+    SetMessageFunction([this](QWidget*, QMessageBox::Icon Icon, const QString& Text,
+                              QMessageBox::StandardButtons) {
+        FMessages << TShownMessage{Icon, Text};
+        return FAnswers.isEmpty() ? QMessageBox::Cancel : FAnswers.takeFirst();
+    });
+    FStation = std::make_unique<TWindowStation>();
+    FHost = std::make_unique<TStationWindow>(*FStation, "TApplication", "Orvex Central");
+}
+
+void TestMain::cleanup() {
+    FHost.reset();
+    FStation.reset();
+    SetMessageFunction(nullptr);
+    FDir.reset();
+}
+
+std::unique_ptr<TfmMain> TestMain::start(const QStringList& Arguments) {
+    auto main = std::make_unique<TfmMain>(Arguments);
+    main->show();
+    return main;
+}
+
+void TestMain::publishReceiver(TWindowHandle Handle) {
+    TRegistryKey key;
+    key.Open(FRegistry);
+    key.WriteInteger("RECEIVER_HANDLE", Handle);
+    key.Save();
+}
+
+QList<TPostedMessage> TestMain::received(TStationWindow& Window) {
+    QList<TPostedMessage> messages;
+    while (auto message = Window.Receive())
+        messages << *message;
+    return messages;
+}
+
+QString TestMain::copyExampleForm(const QString& ClientId) {
+    const QString path = FData + u'/' + ClientId + QStringLiteral(".FRM");
+    std::filesystem::copy_file(CU_EXAMPLE_FORM, path.toStdString());
+    return path;
+}
+
+QStringList TestMain::texts() const {
+    QStringList result;
+    for (const TShownMessage& message : FMessages)
+        result << message.Text;
+    return result;
+}
+
+void TestMain::captionAndSaveControls_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("saveEnabled");
+
+    QTest::newRow("read-write") << QStringList{"RETURN=1234", "DIR=/srv/Data"}
+                                << "Tax Orvex 2004 (CU) - /srv/Data/1234.FRM" << true;
+    QTest::newRow("lower-case arguments keep the folder's case")
+        << QStringList{"return=1234", "dir=/srv/data/"}
+        << "Tax Orvex 2004 (CU) - /srv/data/1234.FRM" << true;
+    QTest::newRow("read-only") << QStringList{"RETURN=7", "DIR=/d", "readonly"}
+                               << "Tax Orvex 2004 (CU) - /d/7.FRM" << false;
+}
+
+void TestMain::captionAndSaveControls() {
+    QFETCH(QStringList, arguments);
+    TfmMain main(arguments);
+    QTEST(main.windowTitle(), "caption");
+    QTEST(main.btnSave->isEnabled(), "saveEnabled");
+    QTEST(main.mnuFileSave->isEnabled(), "saveEnabled");
+    QVERIFY(FMessages.isEmpty());
+}
+
+void TestMain::failedStart_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no client id") << QStringList{"DIR=/x"}
+                                  << "This application must be run from Orvex Central";
+    QTest::newRow("id not a number")
+        << QStringList{"RETURN=../../etc/passwd", "DIR=/x"} << "\"../../etc/passwd\"";
+    QTest::newRow("id beyond 32 bits") << QStringList{"RETURN=4294967296"} << "4294967296";
+}
+
+void TestMain::failedStart() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    auto main = start(arguments);
+    QVERIFY(main->StartError());
+    QCOMPARE(FMessages.size(), 1);
+    QCOMPARE(FMessages.first().Icon, QMessageBox::Critical);
+    QVERIFY2(FMessages.first().Text.contains(message), qPrintable(FMessages.first().Text));
+    // The window closes by itself, without the save question and without a screen.
+    QTRY_VERIFY(!main->isVisible());
+    QCOMPARE(FMessages.size(), 1);
+    QVERIFY(!main->CurrentScreen());
+    QVERIFY(!main->FormFile());
+    // A client the host cannot be told about is never announced.
+    QVERIFY(received(*FHost).isEmpty());
+}
+
+void TestMain::damagedFormOpensReadOnly() {
+    const std::string path = FData.toStdString() + "/55.FRM";
+    TempDir::writeBytes(path, "ELS CU 2004 CLIENT UPDATE - FORM DATA FILE REV 1.0\x05");
+    auto main = start({"RETURN=55", "DIR=" + FData});
+    QVERIFY(!main->StartError());
+    QCOMPARE(FMessages.size(), 1);
+    QVERIFY(FMessages.first().Text.contains(QString::fromStdString(path)));
+    QVERIFY(main->ReadOnly());
+    QVERIFY(!main->btnSave->isEnabled());
+    QCOMPARE(main->ShownScreen(), 0);
+    // No save question, and the damaged file is left as it was.
+    QVERIFY(main->close());
+    QCOMPARE(FMessages.size(), 1);
+    QCOMPARE(TempDir::readBytes(path).size(), std::size_t(51));
+    const auto messages = received(*FHost);
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages[1].WParam, 65537u);
+}
+
+void TestMain::closeFlow_data() {
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("fileWritten");
+    QTest::addColumn<quint32>("wParam"); // 0: no closing message
+
+    QTest::newRow("Yes saves") << false << int(QMessageBox::Yes) << true << true << 65538u;
+    QTest::newRow("No does not save") << false << int(QMessageBox::No) << true << false << 65537u;
+    QTest::newRow("Cancel stays") << false << int(QMessageBox::Cancel) << false << false << 0u;
+    QTest::newRow("read-only asks nothing") << true << -1 << true << false << 65537u;
+}
+
+void TestMain::closeFlow() {
+    QFETCH(bool, readOnly);
+    QFETCH(int, answer);
+    QFETCH(quint32, wParam);
+    QStringList arguments{"RETURN=1234", "DIR=" + FData};
+    if (readOnly)
+        arguments << "READONLY";
+    auto main = start(arguments);
+    if (answer >= 0)
+        FAnswers << QMessageBox::StandardButton(answer);
+
+    main->mnuExit->trigger();
+    QTEST(!main->isVisible(), "closed");
+    QCOMPARE(texts(), answer >= 0 ? QStringList{"Save changes?"} : QStringList{});
+    QTEST(QFileInfo::exists(FData + "/1234.FRM"), "fileWritten");
+
+    const auto messages = received(*FHost);
+    QCOMPARE(messages.size(), wParam ? 2 : 1);
+    QCOMPARE(messages[0].Message, main->ModuleStartMsg());
+    QCOMPARE(messages[0].WParam, main->Handle());
+    QCOMPARE(messages[0].LParam, 1234u);
+    if (wParam) {
+        QCOMPARE(messages[1].Message, main->MessagingMsg());
+        QCOMPARE(messages[1].WParam, wParam);
+        QCOMPARE(messages[1].LParam, 1234u);
+    }
+}
+
+void TestMain::savedOnceThenNo() {
+    auto main = start({"RETURN=9", "DIR=" + FData});
+    QTest::mouseClick(main->btnSave, Qt::LeftButton);
+    QVERIFY(QFileInfo::exists(FData + "/9.FRM"));
+    FAnswers << QMessageBox::No;
+    QVERIFY(main->close());
+    const auto messages = received(*FHost);
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages[1].WParam, 65538u);
+}
+
+void TestMain::saveFailureKeepsWindowOpen() {
+    // A folder that does not exist: the save fails, is reported, and the host hears nothing.
+    auto main = start({"RETURN=9", "DIR=" + FData + "/missing"});
+    FAnswers << QMessageBox::Yes;
+    QVERIFY(!main->close());
+    QVERIFY(main->isVisible());
+    QVERIFY(!main->Saved());
+    QCOMPARE(FMessages.size(), 2);
+    QCOMPARE(FMessages[1].Icon, QMessageBox::Critical);
+    QCOMPARE(received(*FHost).size(), 1); // the start message only
+}
+
+void TestMain::closeButtonOfScreenAsksToSave() {
+    auto main = start({"RETURN=9", "DIR=" + FData});
+    FAnswers << QMessageBox::No;
+    QTest::mouseClick(main->CurrentScreen()->btnClose, Qt::LeftButton);
+    QTRY_VERIFY(!main->isVisible());
+    QCOMPARE(texts(), QStringList{"Save changes?"});
+}
+
+void TestMain::hostFound_data() {
+    QTest::addColumn<QStringList>("windows"); // class|title of further windows, in order
+    QTest::addColumn<int>("published");       // -1 none, -2 a window that has gone, else index
+    QTest::addColumn<int>("receiver");        // index of the window that gets it; -1 none
+
+    // Index 0 is the fixture's host window ("TApplication", "Orvex Central").
+    QTest::newRow("published handle, even of another class")
+        << QStringList{"Other|Something"} << 1 << 1;
+    QTest::newRow("published handle gone: found by class and title")
+        << QStringList{"Other|Something"} << -2 << 0;
+    QTest::newRow("by enumeration, first of two matches only")
+        << QStringList{"TApplicationX|Orvex Central 2004"} << -1 << 0;
+    QTest::newRow("no match is silent") << QStringList{"tapplication|Orvex Central"} << -3 << -1;
+}
+
+void TestMain::hostFound() {
+    QFETCH(QStringList, windows);
+    QFETCH(int, published);
+    QFETCH(int, receiver);
+    if (published == -3)
+        FHost.reset(); // leave only the near-miss
+    std::vector<std::unique_ptr<TStationWindow>> others;
+    for (const QString& window : windows) {
+        const QStringList parts = window.split(u'|');
+        others.push_back(std::make_unique<TStationWindow>(*FStation, parts[0].toStdString(),
+                                                          parts[1].toStdString()));
+    }
+    if (published >= 1)
+        publishReceiver(others[std::size_t(published - 1)]->Handle());
+    if (published == -2) {
+        TStationWindow gone(*FStation, "Gone", "Gone");
+        publishReceiver(gone.Handle());
+    }
+    auto main = start({"RETURN=31", "DIR=" + FData});
+    QList<TStationWindow*> all;
+    if (FHost)
+        all << FHost.get();
+    for (auto& other : others)
+        all << other.get();
+    for (int i = 0; i < all.size(); ++i) {
+        const auto messages = received(*all[i]);
+        const int index = FHost ? i : i + 1;
+        QCOMPARE(messages.size(), index == receiver ? 1 : 0);
+        if (index == receiver)
+            QCOMPARE(messages.first().LParam, 31u);
+    }
+    QVERIFY(texts().filter("Error sending").isEmpty());
+}
+
+void TestMain::registeredNames() {
+    // An empty name gives the default; a set one is used.
+    TRegistryKey key;
+    key.Open(FRegistry);
+    key.WriteString("REGISTER_MESSAGE_NAME_1", "");
+    key.WriteString("REGISTER_MESSAGE_NAME_2", "OtherStart");
+    key.Save();
+    auto main = start({"RETURN=5", "DIR=" + FData});
+    QCOMPARE(main->MessagingMsg(), FStation->RegisterWindowMessage("OrvexCentralMessaging"));
+    QCOMPARE(main->ModuleStartMsg(), FStation->RegisterWindowMessage("OtherStart"));
+    QVERIFY(main->ModuleStartMsg() >= 0xC000 && main->ModuleStartMsg() <= 0xFFFF);
+}
+
+void TestMain::navigationByButtonsAndMessages() {
+    auto main = start({"RETURN=5", "DIR=" + FData});
+    QVERIFY(qobject_cast<TfmClientDetails*>(main->CurrentScreen()));
+    QTest::mouseClick(main->CurrentScreen()->btnNext, Qt::LeftButton);
+    QTRY_COMPARE(main->ShownScreen(), 1);
+    QVERIFY(qobject_cast<TfmActions*>(main->CurrentScreen()));
+    QTest::mouseClick(main->CurrentScreen()->btnNext, Qt::LeftButton);
+    QTRY_COMPARE(main->ShownScreen(), 2);
+    QTest::mouseClick(main->CurrentScreen()->btnPrev, Qt::LeftButton);
+    QTRY_COMPARE(main->ShownScreen(), 1);
+
+    // Wrap-around both ways by the messages.
+    PostPrivateMessage(main.get(), WM_NEXT_SCREEN);
+    QTRY_COMPARE(main->ShownScreen(), 2);
+    PostPrivateMessage(main.get(), WM_NEXT_SCREEN);
+    QTRY_COMPARE(main->ShownScreen(), 0);
+    PostPrivateMessage(main.get(), WM_PREV_SCREEN);
+    QTRY_COMPARE(main->ShownScreen(), 2);
+    PostPrivateMessage(main.get(), WM_NEXT_SCREEN, 1, 1);
+    QTRY_COMPARE(main->ShownScreen(), 1);
+
+    // The Validation screen's own Next goes back to Client Details.
+    PostPrivateMessage(main.get(), WM_NEXT_SCREEN, 1, 2);
+    QTRY_COMPARE(main->ShownScreen(), 2);
+    QTest::mouseClick(main->CurrentScreen()->btnNext, Qt::LeftButton);
+    QTRY_COMPARE(main->ShownScreen(), 0);
+    QVERIFY(FMessages.isEmpty());
+}
+
+void TestMain::navigationByTreeMenuAndVErrorsButton() {
+    auto main = start({"RETURN=5", "DIR=" + FData});
+    QCOMPARE(main->tvSelection->topLevelItemCount(), 3);
+    QCOMPARE(main->mnuView->actions().size(), 3);
+
+    QTreeWidgetItem* actions = main->tvSelection->topLevelItem(1);
+    QCOMPARE(actions->text(0), QStringLiteral("Actions"));
+    QTest::mouseClick(main->tvSelection->viewport(), Qt::LeftButton, {},
+                      main->tvSelection->visualItemRect(actions).center());
+    QCOMPARE(main->ShownScreen(), 1);
+    QCOMPARE(main->tvSelection->currentItem(), actions);
+
+    // The node of the screen on display does nothing: the same screen object stays.
+    const QPointer<TChildForm> shown = main->CurrentScreen();
+    QTest::mouseClick(main->tvSelection->viewport(), Qt::LeftButton, {},
+                      main->tvSelection->visualItemRect(actions).center());
+    QCOMPARE(main->CurrentScreen(), shown.data());
+
+    main->mnuView->actions().at(0)->trigger();
+    QCOMPARE(main->ShownScreen(), 0);
+    QCOMPARE(main->tvSelection->currentItem(), main->tvSelection->topLevelItem(0));
+
+    QTest::mouseClick(main->btnVErrors, Qt::LeftButton);
+    QCOMPARE(main->ShownScreen(), 2);
+    const QPointer<TChildForm> validation = main->CurrentScreen();
+    QTest::mouseClick(main->btnVErrors, Qt::LeftButton);
+    QCOMPARE(main->CurrentScreen(), validation.data());
+
+    // Captions with an accelerator and keys that are no screen.
+    main->SelectScreenByKey(QStringLiteral("&Actions"), QStringLiteral("1"));
+    QCOMPARE(main->ShownScreen(), 1);
+    main->SelectScreenByKey(QString(), QStringLiteral("0"));
+    main->SelectScreenByKey(QStringLiteral("X"), QStringLiteral("-1"));
+    main->SelectScreenByKey(QStringLiteral("X"), QStringLiteral("a"));
+    QCOMPARE(main->ShownScreen(), 1);
+}
+
+void TestMain::statusPanels() {
+    copyExampleForm("42");
+    auto main = start({"RETURN=42", "DIR=" + FData});
+    QCOMPARE(main->sbStatusPanels[0]->text(), QStringLiteral("Screen = 100"));
+    QCOMPARE(main->sbStatusPanels[1]->text(), QStringLiteral("Client = NGUY0042"));
+    const QFontMetrics metrics = main->sbStatusPanels[1]->fontMetrics();
+    QCOMPARE(main->sbStatusPanels[1]->width(),
+             metrics.horizontalAdvance(QStringLiteral("Client = NGUY0042")) + 10);
+    PostPrivateMessage(main.get(), WM_NEXT_SCREEN);
+    QTRY_COMPARE(main->sbStatusPanels[0]->text(), QStringLiteral("Screen = 101"));
+    QCOMPARE(main->CurrentScreen()->lblClientDetailSummary->text(),
+             QStringLiteral("Ms Linh Nguyen  123 456 782"));
+
+    // A new form has no client reference yet.
+    auto fresh = start({"RETURN=43", "DIR=" + FData});
+    QCOMPARE(fresh->sbStatusPanels[1]->text(), QStringLiteral("Client = "));
+}
+
+void TestMain::vErrorsFollowChanges() {
+    copyExampleForm("42");
+    auto main = start({"RETURN=42", "DIR=" + FData});
+    QCOMPARE(main->btnVErrors->text(), QStringLiteral("No V-Errors"));
+    QCOMPARE(main->btnVErrors->palette().color(QPalette::ButtonText), PaleGreen);
+
+    // A wrong check digit stored by the screen, which then tells the main window.
+    main->FormFile()->SetField(12, "123 456 789");
+    main->CurrentScreen()->NotifyDataChanged();
+    QCOMPARE(main->btnVErrors->text(), QStringLiteral("V-Errors"));
+    QCOMPARE(main->btnVErrors->palette().color(QPalette::ButtonText), Yellow);
+
+    main->FormFile()->SetField(12, "123 456 782");
+    main->CurrentScreen()->NotifyDataChanged();
+    QCOMPARE(main->btnVErrors->text(), QStringLiteral("No V-Errors"));
+
+    auto empty = start({"RETURN=44", "DIR=" + FData});
+    QCOMPARE(empty->btnVErrors->text(), QStringLiteral("V-Errors"));
+}
+
+void TestMain::screenTableOverflowFailsStart() {
+    static constexpr TScreenRow rows[] = {
+        {"A", nullptr, "a", true, 1}, {"B", nullptr, "b", true, 1}, {"C", nullptr, "c", true, 1},
+        {"D", nullptr, "d", true, 1}, {"E", nullptr, "e", true, 1},
+    };
+    TfmMain main({"RETURN=5", "DIR=" + FData}, nullptr, rows);
+    QVERIFY(main.StartError());
+    QCOMPARE(texts(), QStringList{"ScreenArray size mismatch"});
+}
+
+void TestMain::screenIndexOutOfBounds() {
+    auto main = start({"RETURN=5", "DIR=" + FData});
+    PostPrivateMessage(main.get(), WM_NEXT_SCREEN, 1, 7);
+    QTRY_COMPARE(texts(), QStringList{"Screen index (7) out of bounds"});
+    QCOMPARE(main->ShownScreen(), -1);
+    QVERIFY(!main->CurrentScreen());
+    PostPrivateMessage(main.get(), WM_NEXT_SCREEN, 1, 1);
+    QTRY_COMPARE(main->ShownScreen(), 1);
+}
+
+void TestMain::screenButtonsWired() {
+    auto main = start({"RETURN=5", "DIR=" + FData});
+    TChildForm* screen = main->CurrentScreen();
+    QCOMPARE(screen->btnAbout->toolTip(), QStringLiteral("About Tax Orvex CU Form"));
+    // The About button opens the About box modally; close it as the user would.
+    bool aboutShown = false;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this, [&aboutShown] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            aboutShown = modal->objectName() == u"fmAbout";
+            modal->close();
+        }
+    });
+    watcher.start(10);
+    QTest::mouseClick(screen->btnAbout, Qt::LeftButton);
+    QTRY_VERIFY(aboutShown);
+}
+
+void TestMain::helpAtScreenContext() {
+    auto main = start({"RETURN=5", "DIR=" + FData});
+    QTest::mouseClick(main->btnSpecificHelp, Qt::LeftButton);
+    QVERIFY(main->HelpWindow());
+    QCOMPARE(main->HelpWindow()->CurrentContext(), 12001);
+    QCOMPARE(main->HelpWindow()->CurrentTitle(), QStringLiteral("Client Details"));
+    PostPrivateMessage(main.get(), WM_NEXT_SCREEN);
+    QTRY_COMPARE(main->ShownScreen(), 1);
+    main->mnuHelpSpecific->trigger();
+    QCOMPARE(main->HelpWindow()->CurrentContext(), 12002);
+    QTest::mouseClick(main->CurrentScreen()->btnHelp, Qt::LeftButton);
+    QTRY_COMPARE(main->HelpWindow()->CurrentContext(), 0);
+    main->OpenHelp(12002);
+    main->mnuHelpGeneral->trigger();
+    QCOMPARE(main->HelpWindow()->CurrentContext(), 0);
+    QVERIFY(FMessages.isEmpty());
+}
+
+QTEST_MAIN(TestMain)
+#include "MainTest.moc"

@@ -1,0 +1,200 @@
+#include "Child.h"
+
+#include "DisplayCommon.h"
+#include "FormText.h"
+#include "MiscOptionsObject.h"
+
+#include "store/CU2004FormFileObject.h"
+
+#include <algorithm>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+#include <QToolButton>
+#include <QVariant>
+
+namespace {
+
+constexpr int SummaryField = 76;
+constexpr auto Top = TAnchors::akTop;
+constexpr auto Right = TAnchors::akRight;
+constexpr auto Bottom = TAnchors::akBottom;
+
+QFont arialPixels(int Pixels, bool Bold = false, bool Italic = false,
+                  const QString& Family = QStringLiteral("Arial")) {
+    QFont font(Family);
+    font.setPixelSize(Pixels);
+    font.setBold(Bold);
+    font.setItalic(Italic);
+    return font;
+}
+
+QToolButton* headerButton(QWidget* Parent, const QString& Name, QStyle::StandardPixmap Picture,
+                          const QString& AccessibleName) {
+    auto* button = new QToolButton(Parent);
+    button->setObjectName(Name);
+    button->setAutoRaise(true);
+    button->setIcon(Parent->style()->standardIcon(Picture));
+    button->setAccessibleName(AccessibleName);
+    return button;
+}
+
+} // namespace
+
+TChildForm::TChildForm(const QString& Title, int HelpContext, int BottomButtons, QWidget* Parent)
+    : QWidget(Parent), FAnchors(new TAnchors(this)), FHelpContext(HelpContext) {
+    // The screen paints its whole area in the button-face colour.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+    setPalette(pal);
+    setFont(arialPixels(13));
+    resize(DesignSize);
+    createHeader(Title);
+    createBottomButtons(BottomButtons);
+}
+
+void TChildForm::createHeader(const QString& Title) {
+    lblTitle = new QLabel(Title, this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setAlignment(Qt::AlignCenter);
+    lblTitle->setFont(arialPixels(19, true));
+    FAnchors->Place(lblTitle, {0, 0, DesignSize.width(), 26}, DesignSize,
+                    TAnchors::akLeft | Top | Right);
+
+    lblTaxOrvex = new QLabel(QStringLiteral("Tax Orvex 2004 CU"), this);
+    lblTaxOrvex->setObjectName(QStringLiteral("lblTaxOrvex"));
+    lblClientDetailSummary = new QLabel(this);
+    lblClientDetailSummary->setObjectName(QStringLiteral("lblClientDetailSummary"));
+    const std::pair<QLabel*, QFont> lines[] = {
+        {lblTaxOrvex, arialPixels(11, true, true)},
+        {lblClientDetailSummary, arialPixels(9, false, false, QStringLiteral("Arial Narrow"))},
+    };
+    int top = 0;
+    for (const auto& [label, font] : lines) {
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(font);
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, Qt::white);
+        label->setPalette(pal);
+        FAnchors->Place(label, {456, top, 160, 13}, DesignSize, Top | Right);
+        top += 14;
+    }
+
+    btnHelp =
+        headerButton(this, QStringLiteral("btnHelp"), QStyle::SP_DialogHelpButton, tr("Help"));
+    FAnchors->Place(btnHelp, {618, 0, 25, 25}, DesignSize, Top | Right);
+    btnAbout = headerButton(this, QStringLiteral("btnAbout"), QStyle::SP_MessageBoxInformation,
+                            tr("About"));
+    FAnchors->Place(btnAbout, {646, -1, 25, 25}, DesignSize, Top | Right);
+}
+
+void TChildForm::createBottomButtons(int BottomButtons) {
+    struct TButtonDesign {
+        TBottomButton Kind;
+        QPushButton* TChildForm::*Field;
+        const char* Name;
+        const char* Caption;
+        const char* Hint;
+        QStyle::StandardPixmap Picture;
+        int Left;
+    };
+    static constexpr TButtonDesign designs[] = {
+        {bbPrev, &TChildForm::btnPrev, "btnPrev", "&Prev", "Goto the previous screen in the series",
+         QStyle::SP_ArrowLeft, 430},
+        {bbNext, &TChildForm::btnNext, "btnNext", "&Next", "Goto the next screen in the series",
+         QStyle::SP_ArrowRight, 510},
+        {bbClose, &TChildForm::btnClose, "btnClose", "Close", "", QStyle::SP_DialogCloseButton,
+         590},
+    };
+    int tabOrder = 100; // after the screen's own groups; screens renumber as designed
+    for (const TButtonDesign& design : designs) {
+        if (!(BottomButtons & design.Kind))
+            continue;
+        auto* button = new QPushButton(style()->standardIcon(design.Picture),
+                                       QString::fromLatin1(design.Caption), this);
+        button->setObjectName(QString::fromLatin1(design.Name));
+        button->setFlat(true);
+        button->setToolTip(QString::fromLatin1(design.Hint));
+        button->setFont(arialPixels(13));
+        if (design.Kind == bbNext)
+            button->setLayoutDirection(Qt::RightToLeft); // picture right of the caption
+        button->setProperty("TabOrder", tabOrder++);
+        FAnchors->Place(button, {design.Left, 461, 75, 30}, DesignSize, Right | Bottom);
+        this->*design.Field = button;
+    }
+}
+
+QGroupBox* TChildForm::AddGroupBox(const QString& Name, const QString& Caption, QRect Design,
+                                   int Anchors) {
+    auto* box = new QGroupBox(this);
+    box->setObjectName(Name);
+    box->setAccessibleName(Caption);
+    FAnchors->Place(box, Design, DesignSize, Anchors);
+    auto* header = new QLabel(Caption, box);
+    header->setObjectName(QStringLiteral("lbl") + Name.mid(5) + QStringLiteral("Header"));
+    header->setAlignment(Qt::AlignCenter);
+    header->setFont(arialPixels(13));
+    FAnchors->Place(header, {3, 10, Design.width() - 5, 17}, Design.size(),
+                    TAnchors::akLeft | Top | Right);
+    FGroupBoxes << box;
+    FGroupHeaders << header;
+    return box;
+}
+
+void TChildForm::ApplyTabOrder(QWidget* Container) {
+    QList<QWidget*> ordered;
+    for (QWidget* child : Container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->property("TabOrder").isValid())
+            ordered << child;
+    std::stable_sort(ordered.begin(), ordered.end(), [](QWidget* a, QWidget* b) {
+        return a->property("TabOrder").toInt() < b->property("TabOrder").toInt();
+    });
+    for (qsizetype i = 1; i < ordered.size(); ++i)
+        QWidget::setTabOrder(ordered[i - 1], ordered[i]);
+    for (QWidget* child : ordered)
+        ApplyTabOrder(child);
+}
+
+void TChildForm::FinishCreate() {
+    ChildFormCreate();
+    ApplyTabOrder(this);
+}
+
+void TChildForm::ChildFormCreate() {
+    StyleTitleBar(lblTitle);
+    for (QLabel* header : FGroupHeaders)
+        StyleGroupHeader(header);
+    for (QGroupBox* box : FGroupBoxes)
+        StyleGroupBox(box);
+}
+
+void TChildForm::ChildFormShow() {
+    if (FFormFile)
+        lblClientDetailSummary->setText(FromFormText(FFormFile->GetField(SummaryField)));
+}
+
+bool TChildForm::HasOwnClickHandler(const QObject* Button) {
+    return Button->property(OwnClickHandlerProperty).toBool();
+}
+
+void TChildForm::NotifyDataChanged() {
+    if (FOnDataChanged)
+        FOnDataChanged(this);
+}
+
+void TChildForm::showEvent(QShowEvent* Event) {
+    QWidget::showEvent(Event);
+    if (!Event->spontaneous())
+        ChildFormShow();
+}
+
+void TChildForm::resizeEvent(QResizeEvent* Event) {
+    // The anchors have already placed the children (they watch the resize).
+    QWidget::resizeEvent(Event);
+    ChildFormResize();
+}

@@ -1,0 +1,47 @@
+#include "CommandLine.h"
+
+namespace {
+
+// The value after Prefix when Argument begins with it in any case.
+std::optional<QString> valueAfter(const QString& Argument, QLatin1StringView Prefix) {
+    if (!Argument.startsWith(Prefix, Qt::CaseInsensitive))
+        return std::nullopt;
+    return Argument.mid(Prefix.size());
+}
+
+} // namespace
+
+TCommandLine TCommandLine::Parse(const QStringList& Arguments) {
+    TCommandLine result;
+    for (const QString& argument : Arguments) {
+        if (auto id = valueAfter(argument, QLatin1StringView("RETURN=")))
+            result.ClientID = *id;
+        else if (auto dir = valueAfter(argument, QLatin1StringView("DIR=")))
+            result.DataDir = *dir;
+        else if (argument.compare(QLatin1StringView("READONLY"), Qt::CaseInsensitive) == 0)
+            result.ReadOnly = true;
+    }
+    return result;
+}
+
+std::optional<std::uint32_t> TCommandLine::ClientNumber(const QString& ClientID) {
+    // Digits only: no sign, no blanks, nothing a path could be steered with.
+    if (ClientID.isEmpty() || ClientID.size() > 10)
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (QChar c : ClientID) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    if (value > 0xFFFFFFFFu)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
+
+QString TCommandLine::FormFilePath(const QString& DataDir, const QString& ClientID) {
+    QString path = DataDir;
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    return path + ClientID + QStringLiteral(".FRM");
+}

@@ -1,0 +1,806 @@
+#include "Main.h"
+
+#include "About.h"
+#include "ActionDetails.h"
+#include "Child.h"
+#include "ClientDetails.h"
+#include "CommandLine.h"
+#include "DisplayCommon.h"
+#include "FormText.h"
+#include "GradientStrip.h"
+#include "HelpWindow.h"
+#include "MessageDialogs.h"
+#include "MiscOptionsObject.h"
+#include "PrivateMessage.h"
+#include "Validation.h"
+
+#include "platform/RegistryKey.h"
+#include "store/CU2004FormFileObject.h"
+#include "store/Exceptions.h"
+#include "validation/CU2004ValidationControl.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBox>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int ClientReferenceField = 53;
+constexpr int ValidationScreen = 2;
+constexpr TColor GradientEndColour = 15134194;
+constexpr TColor NoVErrorsColour = 13106892; // pale green
+constexpr TColor VErrorsColour = 65535;      // yellow
+constexpr std::uint32_t NotSavedLow = 1, SavedLow = 2, ClosingHigh = 1;
+constexpr char MessagingNameValue[] = "REGISTER_MESSAGE_NAME_1";
+constexpr char ModuleStartNameValue[] = "REGISTER_MESSAGE_NAME_2";
+constexpr char ReceiverHandleValue[] = "RECEIVER_HANDLE";
+constexpr char MainWindowClass[] = "TfmMain";
+
+template <class TScreen> TChildForm* makeScreen(QWidget* Parent) {
+    return new TScreen(Parent);
+}
+
+constexpr TScreenRow CUScreens[] = {
+    {"Client Details", &makeScreen<TfmClientDetails>, "", true, 1},
+    {"Actions", &makeScreen<TfmActions>, "", true, 1},
+    {"Validation", &makeScreen<TfmValidation>, "", true, 1},
+};
+
+void setTextColour(QWidget* Widget, QColor Colour) {
+    QPalette palette = Widget->palette();
+    palette.setColor(QPalette::ButtonText, Colour);
+    palette.setColor(QPalette::WindowText, Colour);
+    palette.setColor(QPalette::Text, Colour);
+    Widget->setPalette(palette);
+}
+
+void setBackground(QWidget* Widget, TColor Colour) {
+    QPalette palette = Widget->palette();
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        palette.setColor(role, ToQColor(Colour));
+    Widget->setPalette(palette);
+    Widget->setAutoFillBackground(true);
+}
+
+// Clears FSwitching however the switch ends.
+class TSwitching {
+public:
+    explicit TSwitching(bool& Flag) : FFlag(Flag) { FFlag = true; }
+    ~TSwitching() { FFlag = false; }
+    TSwitching(const TSwitching&) = delete;
+    TSwitching& operator=(const TSwitching&) = delete;
+
+private:
+    bool& FFlag;
+};
+
+} // namespace
+
+const std::span<const TScreenRow> TfmMain::ScreenTable = CUScreens;
+
+TfmMain::TfmMain(const QStringList& Arguments, QWidget* Parent, std::span<const TScreenRow> Rows)
+    : QMainWindow(Parent), FArguments(Arguments) {
+    setObjectName(QStringLiteral("fmMain"));
+    setWindowTitle(QStringLiteral("TX2004CU"));
+    CreateLayout();
+    FormCreate(Rows);
+}
+
+TfmMain::~TfmMain() {
+    // FormDestroy: the screen goes first, since it refers to the form record.
+    delete FCurrentScreen.data();
+    delete FHelpWindow.data();
+    if (MiscOptions && MiscOptions->MainWindow == this) {
+        delete MiscOptions;
+        MiscOptions = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+
+void TfmMain::FormCreate(std::span<const TScreenRow> Rows) {
+    FHelpFile = QApplication::applicationDirPath() + QStringLiteral("/vez2004UZ.hlp");
+    // Dates are shown and read as dd/mm/yyyy throughout (ShortDate.h); nothing to set here.
+    ApplyColours();
+    ReadCommandLine();
+    OpenStation();
+    RegisterHostMessages();
+    FSaved = false;
+
+    QString error;
+    if (FClientID.isEmpty()) {
+        error = tr("This application must be run from Orvex Central");
+    } else if (!TCommandLine::ClientNumber(FClientID)) {
+        error = tr("The client id \"%1\" given by Orvex Central is not a whole number from 0 to "
+                   "4294967295, so no form file can be opened. This application must be run "
+                   "from Orvex Central")
+                    .arg(FClientID);
+    } else {
+        OpenFormFile();
+        FValidation = std::make_unique<TCU2004Validation>();
+        delete MiscOptions;
+        MiscOptions = new TMiscOptions;
+        MiscOptions->MainHandle = Handle();
+        MiscOptions->MainWindow = this;
+        error = BuildScreenTable(Rows);
+        RefreshVErrors();
+    }
+    if (error.isEmpty())
+        BuildNavigator();
+    FStartError = !error.isEmpty();
+    FShownScreen = -1;
+    FSwitching = false;
+    if (FStartError)
+        ShowMessage(this, QMessageBox::Critical, error);
+}
+
+void TfmMain::ReadCommandLine() {
+    const TCommandLine line = TCommandLine::Parse(FArguments);
+    FClientID = line.ClientID;
+    FDataDir = line.DataDir;
+    FReadOnly = line.ReadOnly;
+    setWindowTitle(QStringLiteral("Tax Orvex 2004 (CU) - ") + FormFilePath());
+    btnSave->setEnabled(!FReadOnly);
+    mnuFileSave->setEnabled(!FReadOnly);
+}
+
+QString TfmMain::FormFilePath() const {
+    return TCommandLine::FormFilePath(FDataDir, FClientID);
+}
+
+void TfmMain::OpenStation() {
+    try {
+        FStation = std::make_unique<TWindowStation>();
+        FStationWindow = std::make_unique<TStationWindow>(*FStation, MainWindowClass,
+                                                          windowTitle().toStdString());
+        // The host sends nothing back; whatever arrives is read and dropped, so the window's
+        // queue never fills.
+        FStationNotifier =
+            new QSocketNotifier(FStationWindow->FileDescriptor(), QSocketNotifier::Read, this);
+        connect(FStationNotifier, &QSocketNotifier::activated, this, [this] {
+            while (FStationWindow->Receive()) {
+            }
+        });
+    } catch (const std::exception& e) {
+        FStationWindow.reset();
+        FStation.reset();
+        ShowMessage(this, QMessageBox::Warning,
+                    tr("Orvex Central cannot be told about this session: %1")
+                        .arg(QString::fromLocal8Bit(e.what())));
+    }
+}
+
+TWindowHandle TfmMain::Handle() const {
+    return FStationWindow ? FStationWindow->Handle() : 0;
+}
+
+std::uint32_t TfmMain::ClientNumber() const {
+    return TCommandLine::ClientNumber(FClientID).value_or(0);
+}
+
+void TfmMain::RegisterHostMessages() {
+    FMessagingName.clear();
+    FModuleStartName.clear();
+    TRegistryKey key;
+    if (key.Open()) {
+        FMessagingName = QString::fromStdString(key.ReadString(MessagingNameValue));
+        FModuleStartName = QString::fromStdString(key.ReadString(ModuleStartNameValue));
+        key.Close();
+    }
+    if (FMessagingName.isEmpty())
+        FMessagingName = QStringLiteral("OrvexCentralMessaging");
+    if (FModuleStartName.isEmpty())
+        FModuleStartName = QStringLiteral("OrvexModuleStartMessage");
+    if (!FStation)
+        return;
+    FMessagingMsg = FStation->RegisterWindowMessage(FMessagingName.toStdString());
+    FModuleStartMsg = FStation->RegisterWindowMessage(FModuleStartName.toStdString());
+    // Only a client the host can name back is announced: without a valid id the start fails.
+    if (TCommandLine::ClientNumber(FClientID))
+        PostToHost(FModuleStartMsg, Handle(), ClientNumber());
+}
+
+void TfmMain::PostToHost(std::uint32_t Message, std::uint32_t WParam, std::uint32_t LParam) {
+    if (!FStation || Message == 0)
+        return;
+    const TPostedMessage triple{Message, WParam, LParam};
+    // The published handle is read afresh for every message: the host may have restarted.
+    TRegistryKey key;
+    std::optional<std::uint32_t> receiver;
+    if (key.Open()) {
+        receiver = key.ReadInteger(ReceiverHandleValue);
+        key.Close();
+    }
+    if (receiver && FStation->IsWindow(*receiver)) {
+        FStation->PostMessage(*receiver, triple);
+        return;
+    }
+    try {
+        for (const TWindowInfo& window : FStation->EnumWindows())
+            if (FindHostWindow(window, triple))
+                return;
+    } catch (const std::exception&) {
+        ShowMessage(this, QMessageBox::Information,
+                    tr("Error sending \"Tax Module Closing\" message to Orvex Central"));
+    }
+}
+
+bool TfmMain::FindHostWindow(const TWindowInfo& Window, const TPostedMessage& Message) {
+    const std::string_view className = std::string_view(Window.ClassName).substr(0, 255);
+    const std::string_view title = std::string_view(Window.Title).substr(0, 255);
+    if (!className.starts_with(HostClassPrefix) || !title.starts_with(HostTitlePrefix))
+        return false;
+    FStation->PostMessage(Window.Handle, Message);
+    return true;
+}
+
+void TfmMain::OpenFormFile() {
+    FFormFile = std::make_unique<TCU2004FormFileObject>();
+    FFormFile->FileName = FormFilePath().toStdString();
+    try {
+        FFormFile->LoadFromFile(); // a missing file gives an empty form
+    } catch (const std::exception& e) {
+        // Whatever was read stays on screen, but a partial form must never be saved over the
+        // damaged file.
+        FReadOnly = true;
+        btnSave->setEnabled(false);
+        mnuFileSave->setEnabled(false);
+        ShowMessage(this, QMessageBox::Warning,
+                    tr("The form file %1 cannot be read: %2\n\nThe form is opened read-only; "
+                       "nothing will be saved.")
+                        .arg(FormFilePath(), QString::fromLocal8Bit(e.what())));
+    }
+}
+
+void TfmMain::showEvent(QShowEvent* Event) {
+    QMainWindow::showEvent(Event);
+    if (!Event->spontaneous() && FShownScreen < 0)
+        FormShow();
+}
+
+void TfmMain::FormShow() {
+    if (FStartError) {
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    FWantedScreen = 0;
+    ShowWantedScreen();
+}
+
+void TfmMain::closeEvent(QCloseEvent* Event) {
+    if (FClosingAgreed) {
+        Event->accept();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        Event->ignore();
+        return;
+    }
+    FClosingAgreed = true;
+    SendClosingMessage();
+    if (FHelpWindow)
+        FHelpWindow->close();
+    Event->accept();
+}
+
+bool TfmMain::FormCloseQuery() {
+    if (FReadOnly || FStartError)
+        return true;
+    const auto answer = ShowMessage(this, QMessageBox::Question, tr("Save changes?"),
+                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::No)
+        return true;
+    if (answer != QMessageBox::Yes)
+        return false;
+    // The control being edited stores its value when it loses the focus.
+    btnSpecificHelp->setFocus(Qt::OtherFocusReason);
+    return SaveForm();
+}
+
+bool TfmMain::SaveForm() {
+    try {
+        FFormFile->SaveToFile();
+    } catch (const std::exception& e) {
+        ShowMessage(this, QMessageBox::Critical,
+                    tr("The form file %1 could not be saved: %2")
+                        .arg(FormFilePath(), QString::fromLocal8Bit(e.what())));
+        return false;
+    }
+    // Only a save that reached the file counts for the host.
+    FSaved = true;
+    return true;
+}
+
+void TfmMain::SendClosingMessage() {
+    // A start that never named a valid client was never announced, so nothing is closed either.
+    if (!TCommandLine::ClientNumber(FClientID))
+        return;
+    const std::uint32_t low = (FReadOnly || !FSaved) ? NotSavedLow : SavedLow;
+    PostToHost(FMessagingMsg, (ClosingHigh << 16) | low, ClientNumber());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout
+
+void TfmMain::CreateLayout() {
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(CreateNavigator());
+    pnlClient = new QFrame(central);
+    pnlClient->setObjectName(QStringLiteral("pnlClient"));
+    pnlClient->setFrameShape(QFrame::NoFrame);
+    row->addWidget(pnlClient, 1);
+    setCentralWidget(central);
+    CreateMenu();
+    CreateStatusBar();
+
+    resize(800, 565);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    setTabOrder(tvSelection, btnVErrors);
+    setTabOrder(btnVErrors, btnSpecificHelp);
+}
+
+QWidget* TfmMain::CreateNavigator() {
+    pnlNavigator = new QFrame;
+    pnlNavigator->setObjectName(QStringLiteral("pnlNavigator"));
+    pnlNavigator->setFixedWidth(119);
+    auto* row = new QHBoxLayout(pnlNavigator);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    row->addLayout(column, 1);
+    esgNavigator = new TGradientStrip(pnlNavigator);
+    esgNavigator->setObjectName(QStringLiteral("esgNavigator"));
+    esgNavigator->setFixedWidth(8);
+    row->addWidget(esgNavigator);
+
+    lblNavigatorTop = new QLabel(pnlNavigator);
+    lblNavigatorTop->setObjectName(QStringLiteral("lblNavigatorTop"));
+    lblNavigatorTop->setFixedHeight(26);
+    column->addWidget(lblNavigatorTop);
+    btnSave = new QToolButton(lblNavigatorTop);
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    btnSave->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    btnSave->setToolTip(tr("Save the tax return"));
+    btnSave->setAccessibleName(tr("Save"));
+    btnSave->setAutoRaise(true);
+    btnSave->setGeometry(2, 0, 25, 25);
+    connect(btnSave, &QToolButton::clicked, this, &TfmMain::btnSaveClick);
+
+    obNavigator = new QToolBox(pnlNavigator);
+    obNavigator->setObjectName(QStringLiteral("obNavigator"));
+    obNavigator->setFixedWidth(105);
+    tvSelection = new QTreeWidget;
+    tvSelection->setObjectName(QStringLiteral("tvSelection"));
+    tvSelection->setAccessibleName(tr("Screens"));
+    tvSelection->header()->hide();
+    tvSelection->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvSelection->setRootIsDecorated(true);
+    tvSelection->setFont(QFont(QStringLiteral("Arial"), 8));
+    // A released mouse button or Enter on a node selects its screen.
+    connect(tvSelection, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* Item) { tvSelectionMouseUp(Item); });
+    connect(tvSelection, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* Item) { tvSelectionMouseUp(Item); });
+    obNavigator->addItem(tvSelection, tr("Navigator"));
+    column->addWidget(obNavigator, 1, Qt::AlignHCenter);
+
+    btnVErrors = new QPushButton(pnlNavigator);
+    btnVErrors->setObjectName(QStringLiteral("btnVErrors"));
+    btnVErrors->setFlat(true);
+    btnVErrors->setFixedSize(108, 18);
+    QFont bold(QStringLiteral("Arial"), 10);
+    bold.setBold(true);
+    btnVErrors->setFont(bold);
+    connect(btnVErrors, &QPushButton::clicked, this, &TfmMain::btnVErrorsClick);
+    column->addWidget(btnVErrors, 0, Qt::AlignHCenter);
+
+    btnSpecificHelp = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton),
+                                      tr("Help"), pnlNavigator);
+    btnSpecificHelp->setObjectName(QStringLiteral("btnSpecificHelp"));
+    btnSpecificHelp->setFixedSize(81, 29);
+    setTextColour(btnSpecificHelp, Qt::white);
+    connect(btnSpecificHelp, &QPushButton::clicked, this, &TfmMain::btnSpecificHelpClick);
+    column->addWidget(btnSpecificHelp, 0, Qt::AlignHCenter);
+    column->addSpacing(6);
+    return pnlNavigator;
+}
+
+void TfmMain::CreateMenu() {
+    mnuFile = menuBar()->addMenu(tr("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuFileSave = mnuFile->addAction(tr("&Save"), this, &TfmMain::btnSaveClick);
+    mnuFileSave->setObjectName(QStringLiteral("mnuFileSave"));
+    mnuFileSave->setShortcut(QKeySequence::Save);
+    mnuFile->addSeparator();
+    mnuExit = mnuFile->addAction(tr("E&xit"), this, &TfmMain::mnuExitClick);
+    mnuExit->setObjectName(QStringLiteral("mnuExit"));
+
+    mnuView = menuBar()->addMenu(tr("&View"));
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+
+    mnuHelp = menuBar()->addMenu(tr("&Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHelpGeneral = mnuHelp->addAction(tr("&General Help"), this, &TfmMain::mnuHelpGeneralClick);
+    mnuHelpGeneral->setObjectName(QStringLiteral("mnuHelpGeneral"));
+    mnuHelpSpecific =
+        mnuHelp->addAction(tr("Help On This &Screen"), this, &TfmMain::btnSpecificHelpClick);
+    mnuHelpSpecific->setObjectName(QStringLiteral("mnuHelpSpecific"));
+    mnuHelpSpecific->setShortcut(QKeySequence::HelpContents);
+    mnuHelp->addSeparator();
+    mnuHelpAbout = mnuHelp->addAction(tr("&About"), this, &TfmMain::mnuHelpAboutClick);
+    mnuHelpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
+}
+
+void TfmMain::CreateStatusBar() {
+    statusBar()->setObjectName(QStringLiteral("sbStatus"));
+    statusBar()->setSizeGripEnabled(false);
+    const QString designTexts[] = {tr("Client ID"), tr("Screen No ="), QString()};
+    for (int i = 0; i < 3; ++i) {
+        sbStatusPanels[i] = new QLabel(designTexts[i], statusBar());
+        sbStatusPanels[i]->setObjectName(QStringLiteral("sbStatusPanel%1").arg(i));
+        sbStatusPanels[i]->setFixedWidth(50);
+        statusBar()->addWidget(sbStatusPanels[i], i == 2 ? 1 : 0);
+    }
+}
+
+void TfmMain::ApplyColours() {
+    for (QWidget* widget :
+         {static_cast<QWidget*>(pnlNavigator), static_cast<QWidget*>(lblNavigatorTop),
+          static_cast<QWidget*>(obNavigator), static_cast<QWidget*>(tvSelection),
+          static_cast<QWidget*>(btnVErrors)})
+        setBackground(widget, DisplayColours.NavigatorColour);
+    setTextColour(tvSelection, ToQColor(DisplayColours.NavigatorTextColour));
+    setTextColour(obNavigator, ToQColor(DisplayColours.NavigatorTextColour));
+    esgNavigator->SetColours(ToQColor(DisplayColours.NavigatorColour), ToQColor(GradientEndColour),
+                             20);
+    setBackground(pnlClient, DisplayColours.GroupBoxColour);
+    setBackground(statusBar(), DisplayColours.GroupBoxColour);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Screens
+
+QString TfmMain::BuildScreenTable(std::span<const TScreenRow> Rows) {
+    FScreens.clear();
+    FScreenClasses.clear();
+    QString error;
+    for (const TScreenRow& row : Rows) {
+        const QString key = row.Factory ? QString::number(FScreenClasses.size())
+                                        : QString::fromLatin1(row.ActionKey);
+        AddScreen(QString::fromLatin1(row.Caption), row.Factory, row.Visible, key, row.Level,
+                  error);
+    }
+    return error;
+}
+
+void TfmMain::AddScreen(const QString& Caption, TScreenFactory Factory, bool Visible,
+                        const QString& Key, int Level, QString& Error) {
+    if (FScreens.size() >= std::size_t(MaxScreens) ||
+        (Factory && FScreenClasses.size() >= std::size_t(MaxScreenClasses))) {
+        Error = QStringLiteral("ScreenArray size mismatch");
+        return;
+    }
+    FScreens.push_back({Caption, Key, Visible, Level});
+    if (Factory)
+        FScreenClasses.push_back(Factory);
+}
+
+void TfmMain::BuildNavigator() {
+    mnuView->clear();
+    tvSelection->clear();
+    QTreeWidgetItem* topNode = nullptr;
+    QAction* topItem = nullptr;
+    for (const TScreenEntry& entry : FScreens) {
+        if (!entry.Visible)
+            continue;
+        bool isNumber = false;
+        const int tag = entry.Key.toInt(&isNumber);
+        if (entry.Level == 1 || !topNode) {
+            auto* node = new QTreeWidgetItem(tvSelection, {entry.Caption});
+            node->setData(0, Qt::UserRole, entry.Key);
+            node->setToolTip(0, entry.Caption);
+            if (isNumber) {
+                topNode = node;
+                topItem = mnuView->addAction(entry.Caption);
+                topItem->setData(tag);
+                connect(topItem, &QAction::triggered, this,
+                        [this, item = topItem] { ViewMenuClick(item); });
+            }
+            continue;
+        }
+        auto* node = new QTreeWidgetItem(topNode, {entry.Caption});
+        node->setData(0, Qt::UserRole, entry.Key);
+        QMenu* sub = topItem->menu();
+        if (!sub) {
+            sub = new QMenu(mnuView);
+            topItem->setMenu(sub);
+        }
+        QAction* item = sub->addAction(entry.Caption);
+        item->setData(isNumber ? tag : -1);
+        connect(item, &QAction::triggered, this, [this, item] { ViewMenuClick(item); });
+    }
+    tvSelection->expandAll();
+}
+
+void TfmMain::tvSelectionMouseUp(QTreeWidgetItem* Item) {
+    if (Item)
+        SelectScreenByKey(Item->text(0), Item->data(0, Qt::UserRole).toString());
+}
+
+void TfmMain::ViewMenuClick(QAction* Item) {
+    SelectScreenByKey(Item->text(), QString::number(Item->data().toInt()));
+}
+
+void TfmMain::SelectScreenByKey(const QString& Caption, const QString& Key) {
+    QString caption = Caption;
+    if (const qsizetype amp = caption.indexOf(u'&'); amp >= 0)
+        caption.remove(amp, 1);
+    bool isNumber = false;
+    const int index = Key.toInt(&isNumber);
+    if (caption.isEmpty() || !isNumber || index < 0)
+        return;
+    FWantedScreen = index;
+    ShowWantedScreen();
+}
+
+void TfmMain::ShowWantedScreen() {
+    if (FWantedScreen == FShownScreen || FSwitching)
+        return;
+    QString error;
+    {
+        TSwitching switching(FSwitching);
+        try {
+            if (!FCurrentScreen) {
+                error = CreateScreen(FWantedScreen);
+                FShownScreen = error.isEmpty() ? FWantedScreen : -1;
+            } else if (CurrentScreenCanClose()) {
+                delete FCurrentScreen.data();
+                error = CreateScreen(FWantedScreen);
+                FShownScreen = error.isEmpty() ? FWantedScreen : -1;
+            } else {
+                FWantedScreen = FShownScreen;
+            }
+        } catch (const std::exception& e) {
+            FShownScreen = FCurrentScreen ? FWantedScreen : -1;
+            error = QString::fromLocal8Bit(e.what());
+        }
+    }
+    if (!error.isEmpty())
+        ShowMessage(this, QMessageBox::Critical, error);
+    if (FWantedScreen >= 0 && FWantedScreen < int(FScreenClasses.size())) {
+        tvSelection->setCurrentItem(tvSelection->topLevelItem(FWantedScreen));
+        ShowStatus();
+    }
+}
+
+void TfmMain::ShowStatus() {
+    const QString texts[] = {
+        QStringLiteral("Screen = %1").arg(FWantedScreen + 100),
+        QStringLiteral("Client = ") +
+            FromFormText(FFormFile ? FFormFile->GetField(ClientReferenceField) : std::string()),
+    };
+    for (int i = 0; i < 2; ++i) {
+        sbStatusPanels[i]->setText(texts[i]);
+        sbStatusPanels[i]->setFixedWidth(
+            sbStatusPanels[i]->fontMetrics().horizontalAdvance(texts[i]) + 10);
+    }
+}
+
+bool TfmMain::CurrentScreenCanClose() {
+    // No screen refuses yet; a screen that must would answer its close event.
+    QCloseEvent query;
+    QCoreApplication::sendEvent(FCurrentScreen.data(), &query);
+    return query.isAccepted();
+}
+
+QString TfmMain::CreateScreen(int Index) {
+    if (Index < 0 || Index >= int(FScreenClasses.size()))
+        return QStringLiteral("Screen index (%1) out of bounds").arg(Index);
+    TChildForm* screen = FScreenClasses[std::size_t(Index)](pnlClient);
+    FCurrentScreen = screen;
+    ConnectScreen(screen);
+    ConnectScreenButtons(screen);
+    screen->setGeometry(pnlClient->rect());
+    screen->show();
+    screen->raise();
+    screen->setFocus(Qt::OtherFocusReason);
+    FocusFirstControl(screen);
+    return QString();
+}
+
+void TfmMain::ConnectScreen(TChildForm* Screen) {
+    const auto refresh = [this](QObject*) {
+        RefreshVErrors();
+    };
+    if (qobject_cast<TfmClientDetails*>(Screen) || qobject_cast<TfmActions*>(Screen)) {
+        Screen->FFormFile = FFormFile.get();
+        Screen->FOnDataChanged = refresh;
+    } else if (auto* validation = qobject_cast<TfmValidation*>(Screen)) {
+        validation->FFormFile = FFormFile.get();
+        validation->FValidation = FValidation.get();
+    } else {
+        throw Exception("Unknown child form " + std::string(Screen->metaObject()->className()));
+    }
+}
+
+void TfmMain::ConnectScreenButtons(TChildForm* Screen) {
+    const auto named = [](const QObject* Object, const char* Name) {
+        return Object->objectName().compare(QLatin1StringView(Name), Qt::CaseInsensitive) == 0;
+    };
+    for (QAbstractButton* button : Screen->findChildren<QAbstractButton*>()) {
+        const bool picture = qobject_cast<QPushButton*>(button);
+        const bool speed = qobject_cast<QToolButton*>(button);
+        if (speed && named(button, "btnAbout"))
+            button->setToolTip(tr("About Tax Orvex CU Form"));
+        if (TChildForm::HasOwnClickHandler(button))
+            continue; // a button with a handler of its own keeps it
+        if (picture && named(button, "btnClose"))
+            connect(button, &QAbstractButton::clicked, this, &QWidget::close, Qt::QueuedConnection);
+        else if (picture && named(button, "btnPrev"))
+            connect(button, &QAbstractButton::clicked, this,
+                    [this] { PostPrivateMessage(this, WM_PREV_SCREEN); });
+        else if (picture && named(button, "btnNext"))
+            connect(button, &QAbstractButton::clicked, this, [] {
+                if (MiscOptions)
+                    MiscOptions->PostToMain(WM_NEXT_SCREEN, 0, 0);
+            });
+        else if (speed && named(button, "btnAbout"))
+            connect(button, &QAbstractButton::clicked, this,
+                    [this] { PostPrivateMessage(this, WM_ABOUT_BOX); });
+        else if (speed && named(button, "btnHelp"))
+            connect(button, &QAbstractButton::clicked, this,
+                    [this] { PostPrivateMessage(this, WM_GENERAL_HELP); });
+    }
+}
+
+void TfmMain::FocusFirstControl(QWidget* Container) {
+    // The child first in the designed tab order decides: a group is searched inside, anything
+    // else takes the focus; hidden or disabled, nothing is focused.
+    for (QWidget* child : Container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->property("TabOrder").toInt() != 0 || !child->property("TabOrder").isValid())
+            continue;
+        if (!child->isVisibleTo(Container) || !child->isEnabled())
+            return;
+        const bool group = qobject_cast<QGroupBox*>(child) ||
+                           (qobject_cast<QFrame*>(child) && child->focusPolicy() == Qt::NoFocus);
+        if (group) {
+            FocusFirstControl(child);
+        } else {
+            child->setFocus(Qt::TabFocusReason);
+            child->update();
+        }
+        return;
+    }
+}
+
+void TfmMain::RefreshVErrors() {
+    if (!FFormFile || !FValidation)
+        return;
+    bool passed = false;
+    try {
+        FFormFile->BuildTagList();
+        FValidation->AssignTagLines(FFormFile->TagLines);
+        FValidation->TestReturn = FFormFile->GetTestReturn();
+        FValidation->StopAtFirstError = true;
+        FValidation->OnBeforeValidate = nullptr;
+        FValidation->OnValidationError = nullptr;
+        FValidation->OnAfterValidate = nullptr;
+        passed = FValidation->Validate();
+    } catch (const std::exception&) {
+        passed = false; // a form that cannot even be read as tags cannot be lodged
+    }
+    FNoVErrors = passed;
+    btnVErrors->setText(passed ? tr("No V-Errors") : tr("V-Errors"));
+    btnVErrors->setAccessibleName(btnVErrors->text());
+    setTextColour(btnVErrors, ToQColor(passed ? NoVErrorsColour : VErrorsColour));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages and commands
+
+bool TfmMain::event(QEvent* Event) {
+    if (const int message = TPrivateMessage::MessageOf(Event->type())) {
+        const auto* posted = static_cast<TPrivateMessage*>(Event);
+        HandlePrivateMessage(message, posted->WParam(), posted->LParam());
+        return true;
+    }
+    return QMainWindow::event(Event);
+}
+
+void TfmMain::HandlePrivateMessage(int Message, std::int32_t WParam, std::int32_t LParam) {
+    if (FStartError)
+        return;
+    const int last = int(FScreenClasses.size()) - 1;
+    switch (Message) {
+    case WM_NEXT_SCREEN:
+        if (FSwitching)
+            return;
+        FWantedScreen = WParam == 0 ? (FWantedScreen >= last ? 0 : FWantedScreen + 1) : LParam;
+        ShowWantedScreen();
+        break;
+    case WM_PREV_SCREEN:
+        if (FSwitching)
+            return;
+        FWantedScreen = FWantedScreen <= 0 ? last : FWantedScreen - 1;
+        ShowWantedScreen();
+        break;
+    case WM_GENERAL_HELP:
+        OpenHelp(0);
+        break;
+    case WM_ABOUT_BOX:
+        mnuHelpAboutClick();
+        break;
+    default:
+        break;
+    }
+}
+
+void TfmMain::btnSaveClick() {
+    if (FReadOnly || !FFormFile)
+        return;
+    // Moving the focus away and back makes the control being edited store its value, and
+    // leaves the user where they were.
+    if (QWidget* focused = QApplication::focusWidget(); focused && focused != btnSpecificHelp) {
+        btnSpecificHelp->setFocus(Qt::OtherFocusReason);
+        focused->setFocus(Qt::OtherFocusReason);
+    }
+    SaveForm();
+}
+
+void TfmMain::btnVErrorsClick() {
+    FWantedScreen = ValidationScreen;
+    ShowWantedScreen();
+}
+
+void TfmMain::btnSpecificHelpClick() {
+    OpenHelp(FCurrentScreen ? FCurrentScreen->HelpContext() : 0);
+}
+
+void TfmMain::mnuHelpGeneralClick() {
+    OpenHelp(0);
+}
+
+void TfmMain::OpenHelp(int Context) {
+    if (!FHelpWindow) {
+        FHelpWindow = new THelpWindow; // top-level; closed with the main window
+        if (!FHelpWindow->LoadFile(FHelpFile)) {
+            delete FHelpWindow.data();
+            ShowMessage(this, QMessageBox::Warning,
+                        tr("The help file %1 cannot be read.").arg(FHelpFile));
+            return;
+        }
+    }
+    FHelpWindow->ShowContext(Context);
+    FHelpWindow->show();
+    FHelpWindow->raise();
+}
+
+void TfmMain::mnuHelpAboutClick() {
+    TfmAbout about(this);
+    about.exec();
+}
+
+void TfmMain::mnuExitClick() {
+    close();
+}

@@ -1,0 +1,191 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "Child.h"
+#include "HelpWindow.h"
+
+#include "platform/WindowStation.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QToolBox;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QSocketNotifier;
+class TCU2004FormFileObject;
+class TCU2004Validation;
+class TGradientStrip;
+
+// Makes one screen for the client panel.
+using TScreenFactory = TChildForm* (*)(QWidget* Parent);
+
+// One row of the screens table as the main window is given it: a screen (with its factory) or an
+// action named by its key.
+struct TScreenRow {
+    const char* Caption;
+    TScreenFactory Factory; // null for an action
+    const char* ActionKey;  // the key of an action; unused for a screen
+    bool Visible;
+    int Level; // 1 top item, 2 under the preceding top item
+};
+
+// The main window: it opens the client's form, frames the screens with the navigator, the menu
+// and the status bar, validates quietly after every change, saves, and tells the host that the
+// workstation started and that it is closing.
+class TfmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static constexpr int MaxScreens = 4;
+    static constexpr int MaxScreenClasses = 3;
+    static constexpr char HostClassPrefix[] = "TApplication";
+    static constexpr char HostTitlePrefix[] = "Orvex Central";
+    // The screens of the CU form, in display order.
+    static const std::span<const TScreenRow> ScreenTable;
+
+    // Arguments are the command line without the program's name. Rows replace the screens table
+    // (a test's).
+    explicit TfmMain(const QStringList& Arguments, QWidget* Parent = nullptr,
+                     std::span<const TScreenRow> Rows = ScreenTable);
+    ~TfmMain() override;
+
+    // What the tests and the host messages need to see.
+    TWindowHandle Handle() const;
+    QString FormFilePath() const;
+    bool ReadOnly() const { return FReadOnly; }
+    bool Saved() const { return FSaved; }
+    bool StartError() const { return FStartError; }
+    bool NoVErrors() const { return FNoVErrors; }
+    int ShownScreen() const { return FShownScreen; }
+    TChildForm* CurrentScreen() const { return FCurrentScreen; }
+    TCU2004FormFileObject* FormFile() const { return FFormFile.get(); }
+    std::uint32_t MessagingMsg() const { return FMessagingMsg; }
+    std::uint32_t ModuleStartMsg() const { return FModuleStartMsg; }
+    THelpWindow* HelpWindow() const { return FHelpWindow; }
+
+    // A message to the host; dropped silently when no host window is found.
+    void PostToHost(std::uint32_t Message, std::uint32_t WParam, std::uint32_t LParam);
+    // The test of one window of the enumeration: true (and the message posted) when it is the
+    // host's application window, which ends the enumeration.
+    bool FindHostWindow(const TWindowInfo& Window, const TPostedMessage& Message);
+
+    void RefreshVErrors();
+    void SelectScreenByKey(const QString& Caption, const QString& Key);
+    void OpenHelp(int Context);
+
+public slots:
+    void btnSaveClick();
+    void btnVErrorsClick();
+    void btnSpecificHelpClick();
+    void mnuHelpGeneralClick();
+    void mnuHelpAboutClick();
+    void mnuExitClick();
+
+protected:
+    bool event(QEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+
+private:
+    struct TScreenEntry {
+        QString Caption;
+        QString Key;
+        bool Visible = false;
+        int Level = 1;
+    };
+
+    // Start-up
+    void FormCreate(std::span<const TScreenRow> Rows);
+    void ReadCommandLine();
+    void RegisterHostMessages();
+    void OpenStation();
+    void OpenFormFile();
+    void FormShow();
+    bool FormCloseQuery();
+    void SendClosingMessage();
+    bool SaveForm();
+
+    // Layout
+    void CreateLayout();
+    QWidget* CreateNavigator();
+    void CreateMenu();
+    void CreateStatusBar();
+    void ApplyColours();
+
+    // Screens
+    QString BuildScreenTable(std::span<const TScreenRow> Rows);
+    void AddScreen(const QString& Caption, TScreenFactory Factory, bool Visible, const QString& Key,
+                   int Level, QString& Error);
+    void BuildNavigator();
+    void ShowWantedScreen();
+    QString CreateScreen(int Index);
+    void ConnectScreen(TChildForm* Screen);
+    void ConnectScreenButtons(TChildForm* Screen);
+    bool CurrentScreenCanClose();
+    static void FocusFirstControl(QWidget* Container);
+    void ShowStatus();
+    void HandlePrivateMessage(int Message, std::int32_t WParam, std::int32_t LParam);
+    void tvSelectionMouseUp(QTreeWidgetItem* Item);
+    void ViewMenuClick(QAction* Item);
+    std::uint32_t ClientNumber() const;
+
+    QStringList FArguments;
+    QString FHelpFile;
+    QString FClientID;
+    QString FDataDir;
+    bool FReadOnly = false;
+    bool FSaved = false;
+    bool FStartError = false;
+    bool FClosingAgreed = false;
+    QString FMessagingName;
+    QString FModuleStartName;
+    std::uint32_t FMessagingMsg = 0;
+    std::uint32_t FModuleStartMsg = 0;
+    std::unique_ptr<TCU2004FormFileObject> FFormFile;
+    std::unique_ptr<TCU2004Validation> FValidation;
+    std::unique_ptr<TWindowStation> FStation;
+    std::unique_ptr<TStationWindow> FStationWindow;
+    QSocketNotifier* FStationNotifier = nullptr;
+
+    std::vector<TScreenEntry> FScreens;
+    std::vector<TScreenFactory> FScreenClasses;
+    int FShownScreen = -1;
+    int FWantedScreen = 0;
+    bool FSwitching = false;
+    QPointer<TChildForm> FCurrentScreen;
+    bool FNoVErrors = false;
+    QPointer<THelpWindow> FHelpWindow;
+
+public:
+    // Components, by their design names.
+    QFrame* pnlNavigator = nullptr;
+    TGradientStrip* esgNavigator = nullptr;
+    QLabel* lblNavigatorTop = nullptr;
+    QToolButton* btnSave = nullptr;
+    QToolBox* obNavigator = nullptr;
+    QTreeWidget* tvSelection = nullptr;
+    QPushButton* btnVErrors = nullptr;
+    QPushButton* btnSpecificHelp = nullptr;
+    QFrame* pnlClient = nullptr;
+    QLabel* sbStatusPanels[3] = {};
+    QMenu* mnuFile = nullptr;
+    QAction* mnuFileSave = nullptr;
+    QAction* mnuExit = nullptr;
+    QMenu* mnuView = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuHelpGeneral = nullptr;
+    QAction* mnuHelpSpecific = nullptr;
+    QAction* mnuHelpAbout = nullptr;
+};

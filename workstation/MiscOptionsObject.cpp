@@ -1,0 +1,9 @@
+#include "MiscOptionsObject.h"
+
+#include "PrivateMessage.h"
+
+TMiscOptions* MiscOptions = nullptr;
+
+void TMiscOptions::PostToMain(int Message, std::int32_t WParam, std::int32_t LParam) const {
+    PostPrivateMessage(MainWindow.data(), Message, WParam, LParam);
+}
