@@ -45,6 +45,24 @@ void BM_StartupToFirstScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToFirstScreen)->Unit(benchmark::kMillisecond);
 
+// The quiet validation the main window runs after every change a screen reports: tag list,
+// validation stopping at the first V error, the V-errors button's caption and colour. It must
+// never be felt against a 16 ms frame.
+void BM_QuietValidationAfterAChange(benchmark::State& state) {
+    const auto folder = prepareFolder();
+    const QStringList arguments{QStringLiteral("RETURN=42"),
+                                QStringLiteral("DIR=") + QString::fromStdString(folder.string())};
+    SetMessageFunction([](QWidget*, QMessageBox::Icon, const QString&,
+                          QMessageBox::StandardButtons) { return QMessageBox::No; });
+    TfmMain main(arguments);
+    main.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state)
+        main.RefreshVErrors();
+    main.close();
+}
+BENCHMARK(BM_QuietValidationAfterAChange)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
