@@ -23,8 +23,7 @@ public:
 
     // Reads the key's values from the file. False, silently, when the file cannot be read or has
     // no section for the key: the key is then open for writing but holds no values.
-    bool Open(const std::string& Path = DefaultSettingsPath(),
-              std::string_view Key = TaxOrvexKey);
+    bool Open(const std::string& Path = DefaultSettingsPath(), std::string_view Key = TaxOrvexKey);
     void Close();
 
     bool ValueExists(std::string_view Name) const;

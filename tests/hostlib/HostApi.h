@@ -13,11 +13,12 @@ struct HostApi {
 #define TX_EXPORTS(X)                                                                              \
     X(GetFieldPCharStr)                                                                            \
     X(GetFieldPCharAll)                                                                            \
-    X(GetFieldVBString) X(GetFieldNum) X(GetFieldVal) X(IsNULL) X(FieldChecked)                    \
-        X(GetFieldVBChecked) X(SetFieldStr) X(SetFieldPCharStr) X(SetFieldNum) X(SetFieldVal)      \
-            X(SetFieldChecked) X(SetFieldUnchecked) X(SetFieldCheckedEx) X(GetVBVErrorLst)         \
-                X(GetFieldVBLst) X(SetFieldVBLst) X(txDoCommand) X(GetRequiredCentralVersion)      \
-                    X(txGetField) X(txGetErrorList) X(txGetLastError) X(txSetMessageHandler)
+    X(GetFieldVBString)                                                                            \
+    X(GetFieldNum) X(GetFieldVal) X(IsNULL) X(FieldChecked) X(GetFieldVBChecked) X(SetFieldStr)    \
+        X(SetFieldPCharStr) X(SetFieldNum) X(SetFieldVal) X(SetFieldChecked) X(SetFieldUnchecked)  \
+            X(SetFieldCheckedEx) X(GetVBVErrorLst) X(GetFieldVBLst) X(SetFieldVBLst)               \
+                X(txDoCommand) X(GetRequiredCentralVersion) X(txGetField) X(txGetErrorList)        \
+                    X(txGetLastError) X(txSetMessageHandler)
     TX_EXPORTS(TX_EXPORT_POINTER)
 
     explicit HostApi(const char* path) {
