@@ -1,5 +1,6 @@
 #include "FormLibrary.h"
 
+#include <algorithm>
 #include <dlfcn.h>
 #include <stdexcept>
 #include <vector>
@@ -12,12 +13,17 @@ template <class Function> void resolve(void* Handle, const char* Name, Function&
         throw std::runtime_error(std::string("the form library has no ") + Name);
 }
 
-// Asks for the length first, then copies the whole text.
+// Copies the whole text: one call when it fits the usual buffer, a second with room for it when
+// it does not (the error list costs a validation run per call).
 std::string boundedText(int32_t (*Get)(char*, int32_t)) {
-    const int32_t length = Get(nullptr, 0);
-    std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
-    Get(buffer.data(), static_cast<int32_t>(buffer.size()));
-    return std::string(buffer.data(), static_cast<std::size_t>(length));
+    std::vector<char> buffer(16384);
+    int32_t length = Get(buffer.data(), static_cast<int32_t>(buffer.size()));
+    if (static_cast<std::size_t>(length) >= buffer.size()) {
+        buffer.resize(static_cast<std::size_t>(length) + 1);
+        length = Get(buffer.data(), static_cast<int32_t>(buffer.size()));
+    }
+    return std::string(buffer.data(),
+                       std::min(static_cast<std::size_t>(length), buffer.size() - 1));
 }
 
 } // namespace

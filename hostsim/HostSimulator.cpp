@@ -58,6 +58,10 @@ std::string THostSimulator::besideMe(const std::string& RelativePath) const {
     return (me.parent_path() / RelativePath).lexically_normal().string();
 }
 
+std::string THostSimulator::libraryPath() const {
+    return FOptions.Library.empty() ? besideMe("../hostlib/libtx2004CUdll.so") : FOptions.Library;
+}
+
 int THostSimulator::Run() {
     try {
         writeHostFields();
@@ -73,9 +77,7 @@ int THostSimulator::Run() {
 }
 
 void THostSimulator::writeHostFields() {
-    const std::string library =
-        FOptions.Library.empty() ? besideMe("../hostlib/libtx2004CUdll.so") : FOptions.Library;
-    TFormLibrary form(library);
+    TFormLibrary form(libraryPath());
     const std::string file = formFile();
     const int32_t opened = form.DoCommand(OpenCommand, file.c_str());
     if (opened != 0 && opened != -6)
@@ -167,9 +169,7 @@ int THostSimulator::startAndWatchWorkstation() {
 }
 
 int THostSimulator::validateAndWriteELS() {
-    const std::string library =
-        FOptions.Library.empty() ? besideMe("../hostlib/libtx2004CUdll.so") : FOptions.Library;
-    TFormLibrary form(library);
+    TFormLibrary form(libraryPath());
     const std::string file = formFile();
     form.DoCommand(OpenCommand, file.c_str());
     const int32_t result = form.DoCommand(ValidateAndWriteELSCommand);

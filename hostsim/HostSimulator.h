@@ -23,6 +23,7 @@ public:
 private:
     std::string formFile() const;
     std::string besideMe(const std::string& RelativePath) const;
+    std::string libraryPath() const;
     void writeHostFields();
     int startAndWatchWorkstation();
     int validateAndWriteELS();

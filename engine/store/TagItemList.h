@@ -26,7 +26,4 @@ public:
 
 private:
     std::vector<std::unique_ptr<TTagItemDetail>> FItems;
-    // Cleared items kept for NewItem: a validation run parses a form's lines again and again,
-    // and reusing items keeps their strings' storage.
-    std::vector<std::unique_ptr<TTagItemDetail>> FSpare;
 };

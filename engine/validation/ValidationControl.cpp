@@ -145,14 +145,15 @@ std::string_view TValidationControl::TagValue(std::string_view Tag) const {
 }
 
 bool TValidationControl::TagInTagLines(std::string_view Tag) const {
+    const std::string upper = UpperCase(Tag);
     // A tag that has an item was read from "^" and the tag; otherwise search the text.
-    if (!FFirstItems.empty() && firstItemIndex(UpperCase(Tag)) >= 0)
+    if (!FFirstItems.empty() && firstItemIndex(upper) >= 0)
         return true;
     if (!FTagTextBuilt) {
         FTagText = TagLinesText(TagLines);
         FTagTextBuilt = true;
     }
-    return FTagText.find("^" + UpperCase(Tag)) != std::string::npos;
+    return FTagText.find("^" + upper) != std::string::npos;
 }
 
 std::string_view TValidationControl::SpecDescription(std::string_view Tag) const {

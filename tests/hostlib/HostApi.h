@@ -10,15 +10,15 @@
 struct HostApi {
     void* Handle = nullptr;
 #define TX_EXPORT_POINTER(name) decltype(&::name) name = nullptr;
+// clang-format off
 #define TX_EXPORTS(X)                                                                              \
-    X(GetFieldPCharStr)                                                                            \
-    X(GetFieldPCharAll)                                                                            \
-    X(GetFieldVBString)                                                                            \
-    X(GetFieldNum) X(GetFieldVal) X(IsNULL) X(FieldChecked) X(GetFieldVBChecked) X(SetFieldStr)    \
-        X(SetFieldPCharStr) X(SetFieldNum) X(SetFieldVal) X(SetFieldChecked) X(SetFieldUnchecked)  \
-            X(SetFieldCheckedEx) X(GetVBVErrorLst) X(GetFieldVBLst) X(SetFieldVBLst)               \
-                X(txDoCommand) X(GetRequiredCentralVersion) X(txGetField) X(txGetErrorList)        \
-                    X(txGetLastError) X(txSetMessageHandler)
+    X(GetFieldPCharStr) X(GetFieldPCharAll) X(GetFieldVBString) X(GetFieldNum) X(GetFieldVal)      \
+    X(IsNULL) X(FieldChecked) X(GetFieldVBChecked) X(SetFieldStr) X(SetFieldPCharStr)              \
+    X(SetFieldNum) X(SetFieldVal) X(SetFieldChecked) X(SetFieldUnchecked) X(SetFieldCheckedEx)     \
+    X(GetVBVErrorLst) X(GetFieldVBLst) X(SetFieldVBLst) X(txDoCommand)                             \
+    X(GetRequiredCentralVersion) X(txGetField) X(txGetErrorList) X(txGetLastError)                 \
+    X(txSetMessageHandler)
+    // clang-format on
     TX_EXPORTS(TX_EXPORT_POINTER)
 
     explicit HostApi(const char* path) {
