@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include <filesystem>
+#include <new>
 #include <ostream>
 #include <utility>
 
@@ -40,12 +41,29 @@ In listed values and in VALUE, \r, \n, \t and \\ stand for carriage return, line
 and backslash.
 
 Exit status: 0 on success; 1 when a validated form has a V error (it cannot be lodged);
-2 when a file is missing, unreadable or damaged, or an argument is wrong.
+2 when a file is missing, unreadable, damaged or cannot be written, is no form file (not a
+regular file, or over 64 MiB), memory runs out, or an argument is wrong.
 )";
 
 } // namespace
 
+std::string CuformApp::Problem(const std::exception& Error) {
+    if (dynamic_cast<const std::bad_alloc*>(&Error))
+        return "out of memory";
+    return Error.what();
+}
+
 int CuformApp::run(const std::vector<std::string>& Args) {
+    // Every file is reported where it is handled; this is the last stop for anything else, so
+    // the program always ends with one line and status 2 rather than an abort.
+    try {
+        return dispatch(Args);
+    } catch (const std::exception& e) {
+        return fail(Args.size() > 1 ? Args[1] : "cuform", Problem(e));
+    }
+}
+
+int CuformApp::dispatch(const std::vector<std::string>& Args) {
     if (Args.empty())
         return usage(FErr, ExitBadInput);
     const std::string& command = Args[0];
@@ -75,8 +93,8 @@ int CuformApp::usage(std::ostream& Stream, int Status) {
     return Status;
 }
 
-int CuformApp::fail(const std::string& Subject, const std::string& Problem) {
-    FErr << "cuform: " << Subject << ": " << Problem << '\n';
+int CuformApp::fail(const std::string& Subject, const std::string& What) {
+    FErr << "cuform: " << Subject << ": " << What << '\n';
     return ExitBadInput;
 }
 
@@ -89,8 +107,8 @@ bool CuformApp::loadExisting(TCU2004FormFileObject& Form, const std::string& Fil
     Form.FileName = File;
     try {
         Form.LoadFromFile();
-    } catch (const Exception& e) {
-        fail(File, e.what());
+    } catch (const std::exception& e) {
+        fail(File, Problem(e));
         return false;
     }
     if (Form.HeaderRead != Form.Identification)
@@ -129,8 +147,8 @@ int CuformApp::get(const std::string& File, const std::string& Field) {
         return ExitBadInput;
     try {
         FOut << form.GetField(fieldNo) << '\n';
-    } catch (const Exception& e) {
-        return fail(File, "field " + Field + ": " + e.what());
+    } catch (const std::exception& e) {
+        return fail(File, "field " + Field + ": " + Problem(e));
     }
     return ExitOk;
 }
@@ -158,8 +176,8 @@ int CuformApp::set(const std::string& File, const std::vector<std::string>& Assi
         for (auto& [fieldNo, value] : values)
             form.SetField(fieldNo, std::move(value));
         form.SaveToFile();
-    } catch (const Exception& e) {
-        return fail(File, e.what());
+    } catch (const std::exception& e) {
+        return fail(File, Problem(e));
     }
     return ExitOk;
 }
@@ -183,8 +201,8 @@ bool CuformApp::validateFile(const std::string& File, bool StopAtFirstError,
     Validation.AssignTagLines(Form.TagLines);
     try {
         Validation.Validate();
-    } catch (const Exception& e) {
-        fail(File, e.what());
+    } catch (const std::exception& e) {
+        fail(File, Problem(e));
         return false;
     }
     return true;
@@ -248,8 +266,8 @@ int CuformApp::els(const std::vector<std::string>& Files) {
         }
         try {
             WriteELSFile(form.FileName, form.TagLines);
-        } catch (const Exception& e) {
-            status = fail(file, std::string("not written: ") + e.what());
+        } catch (const std::exception& e) {
+            status = fail(file, "not written: " + Problem(e));
             continue;
         }
         FOut << file << ": written " << ELSFileName(form.FileName) << '\n';

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -9,8 +10,8 @@ class TCU2004Validation;
 
 // The command-line tool over the engine, for scripts and batch work: shows, reads and writes
 // the fields of a CU form file, prints its ELS tag lines, validates forms and writes their ELS
-// files. Every failure is one line on the
-// error stream naming the file and the problem, with exit status 2.
+// files. Every failure is one line on the error stream naming the file and the problem, with exit
+// status 2; what cannot be a form file (not a regular file, or far too large) is refused unread.
 class CuformApp {
 public:
     static constexpr int ExitOk = 0;
@@ -22,7 +23,11 @@ public:
     // Args without the program name. Returns the exit status.
     int run(const std::vector<std::string>& Args);
 
+    // The one-line description of an error for the user.
+    static std::string Problem(const std::exception& Error);
+
 private:
+    int dispatch(const std::vector<std::string>& Args);
     int show(const std::string& File);
     int get(const std::string& File, const std::string& Field);
     int set(const std::string& File, const std::vector<std::string>& Assignments);
@@ -38,7 +43,7 @@ private:
     bool validateFile(const std::string& File, bool StopAtFirstError, TCU2004FormFileObject& Form,
                       TCU2004Validation& Validation);
     bool parseFieldNumber(const std::string& Text, int& FieldNo);
-    int fail(const std::string& Subject, const std::string& Problem);
+    int fail(const std::string& Subject, const std::string& What);
 
     std::ostream& FOut;
     std::ostream& FErr;

@@ -1,9 +1,16 @@
 #include "CuformApp.h"
 
+#include <cstdio>
 #include <iostream>
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    CuformApp app(std::cout, std::cerr);
-    return app.run(args);
+    try {
+        std::vector<std::string> args(argv + 1, argv + argc);
+        CuformApp app(std::cout, std::cerr);
+        return app.run(args);
+    } catch (...) {
+        // Only reached when reporting the problem failed too; still one line, never an abort.
+        std::fputs("cuform: unexpected error\n", stderr);
+        return CuformApp::ExitBadInput;
+    }
 }

@@ -13,6 +13,7 @@
 #include "store/CUFields.h"
 #include "store/ELSFile.h"
 #include "store/Exceptions.h"
+#include "store/TextUtils.h"
 #include "validation/CU2004ValidationControl.h"
 
 #include <algorithm>
@@ -149,7 +150,7 @@ int32_t openCommand(const char* FileName) {
     form.FileName = FileName;
     form.LoadFromFile();
     std::error_code ec;
-    const bool exists = !form.FileName.empty() && std::filesystem::exists(form.FileName, ec);
+    const bool exists = std::filesystem::exists(form.FileName, ec);
     return exists && form.HeaderRead != form.Identification ? TX_NOT_A_CU_FORM : TX_DONE;
 }
 
@@ -175,7 +176,9 @@ int32_t runCommand(int32_t Command, const char* FileName) {
     case TX_SAVE:
         if (!lib.FormObject)
             return TX_HOST_OR_NO_FORM;
-        lib.FormObject->SaveToFile();
+        // A save that wrote nothing is no success.
+        if (!lib.FormObject->SaveToFile())
+            throw EInOutError(lib.FormObject->LastError);
         return TX_DONE;
     default:
         return TX_UNKNOWN_COMMAND;
@@ -307,7 +310,8 @@ int32_t TXAPI txDoCommand(int32_t Command, const char* FileName, int32_t /*Reser
         if (!CheckHostProgram(CurrentExecutablePath(), showMessage))
             return TX_HOST_OR_NO_FORM;
         library().fixFormats();
-        if (Command == TX_OPEN && !FileName)
+        // A name of blanks names no file; the open form, if any, stays as it is.
+        if (Command == TX_OPEN && (!FileName || TrimBlanks(FileName).empty()))
             return TX_NULL_FILE_NAME;
         return runCommand(Command, FileName);
     });

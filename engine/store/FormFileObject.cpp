@@ -26,30 +26,50 @@ void checkIndex(long long Index) {
     throw EInOutError("Cannot read file \"" + path + "\": " + std::strerror(error));
 }
 
-// The whole file in one read: a form file is a few kilobytes at most.
-std::string readWholeFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+[[noreturn]] void refused(const std::string& path, const std::string& reason) {
+    throw EInOutError("Cannot read file \"" + path + "\": " + reason);
+}
+
+struct ClosesDescriptor {
+    int fd;
+    ~ClosesDescriptor() { ::close(fd); }
+};
+
+// The whole file in one read: a form file is a few kilobytes. What cannot be a form file is
+// refused before its content is read: anything but a regular file (a FIFO or a device would
+// be waited on or read for ever, so it is opened without blocking), and a file larger than
+// any form.
+std::string readWholeFile(const std::string& path, std::size_t maxSize) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         readFailed(path, errno);
-    std::string content;
+    ClosesDescriptor closes{fd};
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0)
-        content.reserve(static_cast<std::size_t>(st.st_size));
+    if (::fstat(fd, &st) != 0)
+        readFailed(path, errno);
+    if (!S_ISREG(st.st_mode))
+        refused(path, "not a regular file");
+    const auto tooLarge = [&](unsigned long long size) {
+        refused(path, std::to_string(size) + " bytes is more than a form file holds (at most " +
+                          std::to_string(maxSize) + ")");
+    };
+    if (static_cast<unsigned long long>(st.st_size) > maxSize)
+        tooLarge(static_cast<unsigned long long>(st.st_size));
+    std::string content;
+    content.reserve(static_cast<std::size_t>(st.st_size));
     char chunk[65536];
     for (;;) {
         ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            int error = errno;
-            ::close(fd);
-            readFailed(path, error);
-        }
+        if (n < 0)
+            readFailed(path, errno);
         if (n == 0)
             break;
         content.append(chunk, static_cast<std::size_t>(n));
+        if (content.size() > maxSize) // it grew while being read
+            tooLarge(content.size());
     }
-    ::close(fd);
     return content;
 }
 
@@ -140,13 +160,7 @@ int TFormFileObject::SelectGroup(int Group) {
 void TFormFileObject::SelectPage(int Group, int Page) {
     checkIndex(Page);
     SelectGroup(Group);
-    auto index = static_cast<std::size_t>(Page);
-    if (CurrentGroup->size() <= index)
-        CurrentGroup->resize(index + 1);
-    auto& page = (*CurrentGroup)[index];
-    if (!page)
-        page = std::make_unique<TPage>();
-    CurrentPage = page.get();
+    CurrentPage = &CurrentGroup->make(static_cast<std::size_t>(Page));
 }
 
 void TFormFileObject::DeletePage(int Group, int Page) {
@@ -155,9 +169,9 @@ void TFormFileObject::DeletePage(int Group, int Page) {
     auto index = static_cast<std::size_t>(Page);
     if (index >= CurrentGroup->size())
         return;
-    if ((*CurrentGroup)[index].get() == CurrentPage && CurrentPage)
+    if (CurrentPage && (*CurrentGroup)[index] == CurrentPage)
         CurrentPage = nullptr;
-    CurrentGroup->erase(CurrentGroup->begin() + Page);
+    CurrentGroup->erase(index);
 }
 
 void TFormFileObject::ListPages(int /*Group*/, std::vector<std::string>& Target) {
@@ -166,8 +180,10 @@ void TFormFileObject::ListPages(int /*Group*/, std::vector<std::string>& Target)
         return;
     TPage* remembered = CurrentPage;
     // A hole lists as empty text, so positions in Target match page numbers.
-    for (const auto& page : *CurrentGroup)
+    for (std::size_t position = 0; position < CurrentGroup->size(); ++position) {
+        const TPage* page = (*CurrentGroup)[position];
         Target.push_back(page && !page->empty() ? page->front() : std::string());
+    }
     CurrentPage = remembered;
 }
 
@@ -241,24 +257,17 @@ void TFormFileObject::ReadPageHeader(int& Group, int& Page, int& Count) {
 void TFormFileObject::ReadPage() {
     int group = 0, page = 0, count = 0;
     ReadPageHeader(group, page, count);
-    SelectPage(group, page);
-    CurrentPage->clear();
+    // The values are read before the page is touched, so a block cut short changes no page.
+    TPage values;
     for (int i = 0; i < count; ++i)
-        CurrentPage->push_back(ReadValue());
+        values.push_back(ReadValue());
+    SelectPage(group, page);
+    *CurrentPage = std::move(values);
     ClearPageSelection();
 }
 
-bool TFormFileObject::LoadFromFile() {
-    LastError.clear();
-    if (TrimBlanks(FileName).empty()) {
-        LastError = "No filename selected";
-        return false;
-    }
-    Fields.clear();
-    if (!fileExists(FileName))
-        return true;
-
-    const std::string content = readWholeFile(FileName);
+void TFormFileObject::readFileContent() {
+    const std::string content = readWholeFile(FileName, MaxFileSize);
     ReadCursor cursor{content, 0};
     FReadFile = &cursor;
     ClosesOnExit close{FReadFile};
@@ -270,6 +279,27 @@ bool TFormFileObject::LoadFromFile() {
         else
             Fields.push_back(ReadValue());
     }
+}
+
+bool TFormFileObject::LoadFromFile() {
+    LastError.clear();
+    if (TrimBlanks(FileName).empty()) {
+        LastError = "No filename selected";
+        return false;
+    }
+    Fields.clear();
+    if (fileExists(FileName)) {
+        try {
+            readFileContent();
+        } catch (...) {
+            // However the load ends, no worksheet page stays selected, and the file is not
+            // saved over with the part that was read.
+            ClearPageSelection();
+            FUnreadFileName = FileName;
+            throw;
+        }
+    }
+    FUnreadFileName.clear();
     return true;
 }
 
@@ -328,17 +358,14 @@ void TFormFileObject::WritePages() {
     for (std::size_t g = 0; g < Groups.size(); ++g) {
         if (!Groups[g])
             continue;
-        const TGroup& group = *Groups[g];
-        for (std::size_t p = 0; p < group.size(); ++p) {
-            if (!group[p])
-                continue;
-            const TPage& page = *group[p];
-            WritePageHeader(static_cast<int>(g), static_cast<int>(p),
+        Groups[g]->forEachPage([&](std::size_t p, const TPage& page) {
+            const int group = static_cast<int>(g);
+            const int number = static_cast<int>(std::min<std::size_t>(p, INT32_MAX));
+            WritePageHeader(group, number,
                             static_cast<int>(std::min<std::size_t>(page.size(), INT32_MAX)));
             for (std::size_t v = 0; v < page.size(); ++v)
-                WriteValue(page[v],
-                           {static_cast<int>(g), static_cast<int>(p), static_cast<int>(v)});
-        }
+                WriteValue(page[v], {group, number, static_cast<int>(v)});
+        });
     }
 }
 
@@ -348,6 +375,10 @@ bool TFormFileObject::SaveToFile() {
         LastError = "No filename selected";
         return false;
     }
+    if (!FUnreadFileName.empty() && FileName == FUnreadFileName)
+        throw EInOutError("The form file \"" + FileName +
+                          "\" could not be read completely when it was opened; it is not saved "
+                          "over, so nothing in it is lost");
     // The file is assembled in memory first, so a value the format cannot hold fails before
     // the form file is touched, and the old file is replaced only by a complete new one.
     std::string content;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/BaseFormFileObject.h"
+#include "store/PageGroup.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,11 +22,14 @@
 // of the file or to the first page marker.
 class TFormFileObject : public TBaseFormFileObject {
 public:
-    using TPage = std::vector<std::string>;
-    using TGroup = std::vector<std::unique_ptr<TPage>>; // a null entry is a hole
+    using TPage = TPageGroup::TPage;
+    using TGroup = TPageGroup;
 
     static constexpr int FirstPageField = 500;
     static constexpr std::size_t MaxValueLength = 65535;
+    // Every value of fields 0 to 499 at the longest length fills 32 MB; a file larger than
+    // twice that is no form file, and is refused before it is read.
+    static constexpr std::size_t MaxFileSize = 64u << 20;
 
     std::vector<std::string> Fields;
     std::vector<std::unique_ptr<TGroup>> Groups; // a null entry is a hole
@@ -77,9 +81,13 @@ private:
     };
     ReadCursor* FReadFile = nullptr;
     std::string* FWriteFile = nullptr;
+    // The file whose last load failed. What was read of it is kept, but saving that over the
+    // file would lose the rest, so SaveToFile refuses this name until a load succeeds.
+    std::string FUnreadFileName;
 
     ReadCursor& readFile();
     std::string& writeFile();
+    void readFileContent();
     std::string_view readBytes(std::size_t Count);
     std::uint16_t readWord();
     void writeWord(std::uint16_t Word);

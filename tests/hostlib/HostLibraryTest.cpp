@@ -184,6 +184,59 @@ TEST_F(HostLibraryTest, ADamagedFileFailsCommandOneAndKeepsWhatWasRead) {
     EXPECT_EQ(field(0), "ok");
 }
 
+TEST_F(HostLibraryTest, AFileCutInsideAPageLeavesNoPageToWriteInto) {
+    const std::string header(TCU2004FormFileObject::IdentificationText);
+    TempDir::writeBytes(form, header + std::string("\x02\x00", 2) + "ok" +
+                                  std::string("\xFF\xFF\xFF\xFF\x00\x00\x00\x02\x00", 9) +
+                                  std::string("\x01\x00", 2) + "v");
+    EXPECT_EQ(tx.txDoCommand(TX_OPEN, form.c_str(), 0), TX_FAILED);
+    tx.SetFieldPCharStr(500, "into a page");
+    EXPECT_EQ(tx.lastError(),
+              "EWorksheetNotDefined: Current worksheet page has not been initialised");
+    EXPECT_EQ(tx.GetFieldPCharAll(500), nullptr);
+    EXPECT_EQ(field(0), "ok");
+}
+
+TEST_F(HostLibraryTest, ASaveAfterAFailedOpenLeavesTheFileAsItWas) {
+    const std::string header(TCU2004FormFileObject::IdentificationText);
+    const std::string damaged = header + std::string("\x02\x00", 2) + "ok" +
+                                std::string("\x04\x00", 2) + "rest" + std::string("\x09\x00", 2) +
+                                "cut";
+    TempDir::writeBytes(form, damaged);
+    EXPECT_EQ(tx.txDoCommand(TX_OPEN, form.c_str(), 0), TX_FAILED);
+    tx.SetFieldPCharStr(3, "72234561");
+
+    EXPECT_EQ(tx.txDoCommand(TX_SAVE, nullptr, 0), TX_FAILED);
+    EXPECT_THAT(tx.lastError(), StartsWith("EInOutError: The form file \"" + form +
+                                           "\" could not be read completely"));
+    EXPECT_EQ(TempDir::readBytes(form), damaged);
+    EXPECT_EQ(field(1), "rest") << "what was read stays readable";
+    EXPECT_EQ(field(3), "72234561");
+}
+
+TEST_F(HostLibraryTest, ABlankFileNameIsNoFileName) {
+    // Run in the test's own folder, so anything written to the current folder would show.
+    const auto oldFolder = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path(""));
+    for (const char* blank : {"", "   ", " \t "}) {
+        SCOPED_TRACE(std::string("\"") + blank + "\"");
+        tx.txDoCommand(TX_CLOSE, nullptr, 0);
+        EXPECT_EQ(tx.txDoCommand(TX_OPEN, blank, 0), TX_NULL_FILE_NAME);
+        EXPECT_EQ(tx.txDoCommand(TX_SAVE, nullptr, 0), TX_HOST_OR_NO_FORM) << "nothing is open";
+        EXPECT_EQ(tx.txDoCommand(TX_VALIDATE_AND_WRITE_ELS, nullptr, 0), TX_HOST_OR_NO_FORM);
+
+        open(form); // an open form stays open and keeps its file
+        tx.SetFieldPCharStr(7, "Citizen");
+        EXPECT_EQ(tx.txDoCommand(TX_OPEN, blank, 0), TX_NULL_FILE_NAME);
+        EXPECT_EQ(field(7), "Citizen");
+        EXPECT_EQ(tx.txDoCommand(TX_SAVE, nullptr, 0), TX_DONE);
+    }
+    std::filesystem::remove(form);
+    std::filesystem::current_path(oldFolder);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path("")), {}), 0)
+        << "nothing was written under a blank name";
+}
+
 TEST_F(HostLibraryTest, ValidationAndTheELSFile) {
     open(form);
     fillValidForm();

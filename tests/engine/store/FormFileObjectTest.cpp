@@ -1,10 +1,13 @@
 #include "store/FormFileObject.h"
 #include "store/Exceptions.h"
+#include "support/AllocationCounter.h"
 #include "support/TempDir.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -375,6 +378,118 @@ TEST_F(FormFileObjectTest, PagesAreSelectedCountedListedAndDeleted) {
     form.ClearPageSelection();
     form.ListPages(4, listed);
     EXPECT_THAT(listed, IsEmpty()) << "no current group lists nothing";
+}
+
+TEST_F(FormFileObjectTest, AFailedLoadLeavesNoPageSelectedAndNoHalfReadPage) {
+    // Page 0 is whole; the block of page 1 announces two values and ends after one.
+    TempDir::writeBytes(file, "HDR1" + record("a") + pageBlock(0, 0, 1) + record("whole") +
+                                  pageBlock(0, 1, 2) + record("half"));
+    TestForm form;
+    form.SelectPage(3, 0); // a selection from before the load goes too
+    form.FileName = file;
+    EXPECT_THROW(form.LoadFromFile(), EInOutError);
+
+    EXPECT_EQ(form.CurrentPage, nullptr);
+    EXPECT_EQ(form.CurrentGroup, nullptr);
+    EXPECT_THROW(form.SetField(500, "x"), EWorksheetNotDefined);
+    EXPECT_THAT(form.Fields, ElementsAre("a"));
+    EXPECT_EQ(form.PageCount(0), 1) << "the page cut short is not made";
+    form.SelectPage(0, 0);
+    EXPECT_THAT(*form.CurrentPage, ElementsAre("whole"));
+}
+
+TEST_F(FormFileObjectTest, AFileThatFailedToLoadIsNeverSavedOver) {
+    const std::string damaged = "HDR1" + record("kept") + record("lost") + word(9) + "cut";
+    TempDir::writeBytes(file, damaged);
+    TestForm form;
+    form.FileName = file;
+    EXPECT_THROW(form.LoadFromFile(), EInOutError);
+    EXPECT_THAT(form.Fields, ElementsAre("kept", "lost")) << "what was read stays readable";
+
+    form.SetField(3, "new");
+    try {
+        form.SaveToFile();
+        ADD_FAILURE() << "saved over a file that was not read completely";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "The form file \"" + file +
+                      "\" could not be read completely when it was opened; it is not saved "
+                      "over, so nothing in it is lost");
+    }
+    EXPECT_EQ(TempDir::readBytes(file), damaged);
+
+    form.FileName = dir.path("copy.FRM"); // another name may be written
+    EXPECT_TRUE(form.SaveToFile());
+    form.FileName = file;
+    TempDir::writeBytes(file, "HDR1" + record("repaired"));
+    ASSERT_TRUE(form.LoadFromFile());
+    EXPECT_TRUE(form.SaveToFile()) << "a successful load lifts the refusal";
+}
+
+TEST_F(FormFileObjectTest, WhatCannotBeAFormFileIsRefusedUnread) {
+    const std::string fifo = dir.path("fifo.FRM");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = dir.path("huge.FRM");
+    TempDir::writeBytes(huge, "HDR1");
+    ASSERT_EQ(::truncate(huge.c_str(), TFormFileObject::MaxFileSize + 1), 0); // sparse
+
+    const std::pair<std::string, std::string> refused[] = {
+        {fifo, "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {dir.path(""), "not a regular file"},
+        {huge, "67108865 bytes is more than a form file holds (at most 67108864)"},
+    };
+    for (const auto& [path, reason] : refused) {
+        SCOPED_TRACE(path);
+        TestForm form;
+        form.FileName = path;
+        try {
+            form.LoadFromFile();
+            ADD_FAILURE() << "loaded";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot read file \"" + path + "\": " + reason);
+        }
+    }
+}
+
+TEST_F(FormFileObjectTest, PagesTakeMemoryByWhatTheFileHolds) {
+    // 256 page blocks, each naming the last page of its group: 2.3 KB on disk.
+    std::string bytes = "HDR1";
+    for (unsigned group = 0; group < 256; ++group)
+        bytes += pageBlock(group, 65535, 0);
+    TempDir::writeBytes(file, bytes);
+
+    TestForm form;
+    form.FileName = file;
+    const std::size_t before = BytesAllocated();
+    ASSERT_TRUE(form.LoadFromFile());
+    const std::size_t used = BytesAllocated() - before;
+    EXPECT_LT(used, 100u * 1024) << "bytes allocated to load a file of " << bytes.size();
+
+    EXPECT_EQ(form.PageCount(255), 65536) << "the positions below the page are holes";
+    form.SelectGroup(255);
+    EXPECT_EQ((*form.CurrentGroup)[65534], nullptr);
+    ASSERT_NE((*form.CurrentGroup)[65535], nullptr);
+    form.FileName = dir.path("copy.FRM");
+    ASSERT_TRUE(form.SaveToFile());
+    EXPECT_EQ(TempDir::readBytes(form.FileName), bytes);
+}
+
+TEST_F(FormFileObjectTest, DeletingAPageRenumbersTheOnesAfterIt) {
+    TestForm form;
+    for (int page : {0, 2, 5}) {
+        form.SelectPage(1, page);
+        form.SetField(500, "page " + std::to_string(page));
+    }
+    form.DeletePage(1, 1); // a hole goes, the pages after it move down
+    std::vector<std::string> listed;
+    form.SelectGroup(1);
+    form.ListPages(1, listed);
+    EXPECT_THAT(listed, ElementsAre("page 0", "page 2", "", "", "page 5"));
+    form.DeletePage(1, 4); // the last position goes with its page
+    form.SelectGroup(1);
+    form.ListPages(1, listed);
+    EXPECT_THAT(listed, ElementsAre("page 0", "page 2", "", ""));
 }
 
 } // namespace

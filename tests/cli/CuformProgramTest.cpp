@@ -1,0 +1,150 @@
+// The cuform program itself, run as a script runs it, on files that cannot be forms and under
+// memory limits: it always ends with status 2 and one line naming the file, never an abort or a
+// wait.
+
+#include "store/CU2004FormFileObject.h"
+#include "support/TempDir.h"
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer reserves terabytes of address space, so no address-space limit can be set.
+constexpr bool MemoryCanBeLimited = false;
+#else
+constexpr bool MemoryCanBeLimited = true;
+#endif
+
+struct Outcome {
+    int status = -1; // the exit status, or -1 when a signal ended the program
+    int signal = 0;
+    std::string err;
+    long peakKilobytes = 0;
+};
+
+// Runs cuform with the arguments, under an address-space limit when one is given; a program
+// still running after 20 seconds is ended by its alarm.
+Outcome runCuform(const std::vector<std::string>& args, rlim_t addressSpace = RLIM_INFINITY) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        throw std::runtime_error("pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipeFds[1], STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::close(pipeFds[0]);
+        if (addressSpace != RLIM_INFINITY) {
+            rlimit limit{addressSpace, addressSpace};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
+        ::alarm(20);
+        std::vector<char*> argv{const_cast<char*>(CUFORM_PATH)};
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execv(CUFORM_PATH, argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    Outcome outcome;
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], chunk, sizeof chunk)) > 0;)
+        outcome.err.append(chunk, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    outcome.peakKilobytes = usage.ru_maxrss;
+    return outcome;
+}
+
+void expectOneLineRefusal(const Outcome& outcome, const std::string& file) {
+    EXPECT_EQ(outcome.signal, 0) << "ended by a signal";
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_THAT(outcome.err, StartsWith("cuform: " + file + ": "));
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+}
+
+constexpr rlim_t OneGigabyte = rlim_t(1) << 30;
+
+class CuformProgramTest : public ::testing::Test {
+protected:
+    TempDir dir;
+};
+
+TEST_F(CuformProgramTest, WhatIsNoRegularFileIsRefusedAtOnce) {
+    const std::string fifo = dir.path("fifo.FRM");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& file : {std::string("/dev/zero"), fifo}) {
+        for (const char* command : {"show", "tags", "validate"}) {
+            SCOPED_TRACE(file + " " + command);
+            const Outcome outcome = runCuform({command, file}, OneGigabyte);
+            expectOneLineRefusal(outcome, file);
+            EXPECT_THAT(outcome.err, HasSubstr("not a regular file"));
+        }
+    }
+    const Outcome set = runCuform({"set", fifo, "7=Citizen"});
+    expectOneLineRefusal(set, fifo);
+}
+
+TEST_F(CuformProgramTest, AFileLargerThanAnyFormIsRefusedUnderAMemoryLimit) {
+    if (!MemoryCanBeLimited)
+        GTEST_SKIP() << "no address-space limit under the sanitizer";
+    const std::string huge = dir.path("huge.FRM");
+    TempDir::writeBytes(huge, std::string(TCU2004FormFileObject::IdentificationText));
+    ASSERT_EQ(::truncate(huge.c_str(), 1536LL << 20), 0); // 1.5 GB, sparse
+    for (const char* command : {"show", "set"}) {
+        SCOPED_TRACE(command);
+        std::vector<std::string> args{command, huge};
+        if (std::string(command) == "set")
+            args.push_back("7=Citizen");
+        const Outcome outcome = runCuform(args, OneGigabyte);
+        expectOneLineRefusal(outcome, huge);
+        EXPECT_THAT(outcome.err, HasSubstr("is more than a form file holds"));
+    }
+    EXPECT_EQ(std::filesystem::file_size(huge), 1536ULL << 20) << "set changed nothing";
+}
+
+TEST_F(CuformProgramTest, RunningOutOfMemoryEndsWithOneLine) {
+    if (!MemoryCanBeLimited)
+        GTEST_SKIP() << "no address-space limit under the sanitizer";
+    // 16 MB of empty values: a file of an accepted size that needs more memory than allowed.
+    const std::string file = dir.path("1234.FRM");
+    TempDir::writeBytes(file, std::string(TCU2004FormFileObject::IdentificationText) +
+                                  std::string(16 << 20, '\0'));
+    const Outcome outcome = runCuform({"show", file}, 128 << 20);
+    expectOneLineRefusal(outcome, file);
+    EXPECT_THAT(outcome.err, HasSubstr("out of memory"));
+}
+
+TEST_F(CuformProgramTest, ManyPageMarkersInASmallFileTakeLittleMemory) {
+    // 256 page blocks, each naming page 65535 of its group: 2.3 KB.
+    std::string bytes(TCU2004FormFileObject::IdentificationText);
+    for (int group = 0; group < 256; ++group)
+        bytes += std::string("\xFF\xFF\xFF\xFF", 4) + static_cast<char>(group) +
+                 std::string("\xFF\xFF\x00\x00", 4);
+    const std::string file = dir.path("1234.FRM");
+    TempDir::writeBytes(file, bytes);
+
+    const Outcome outcome =
+        runCuform({"show", file}, MemoryCanBeLimited ? 64 << 20 : RLIM_INFINITY);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    if (MemoryCanBeLimited) {
+        EXPECT_LT(outcome.peakKilobytes, 16 * 1024) << "peak resident memory in KB";
+    }
+}
+
+} // namespace
