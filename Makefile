@@ -38,7 +38,7 @@ bench: build
 	for b in build/release/bench/*_bench; do $$b; done
 
 format:
-	find engine cli tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	find base engine platform controls workstation hostlib hostsim cli tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
 	rm -rf build

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/CU2004FormFileObject.h"
+#include "engine/store/CU2004FormFileObject.h"
 
 #include <utility>
 

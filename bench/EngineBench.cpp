@@ -1,7 +1,7 @@
-#include "BenchForms.h"
+#include "bench/BenchForms.h"
 
-#include "spec/V35ItemDetailList.h"
-#include "store/CU2004FormFileObject.h"
+#include "engine/store/CU2004FormFileObject.h"
+#include "engine/tables/V35ItemDetailList.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

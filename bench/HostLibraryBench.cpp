@@ -1,5 +1,5 @@
-#include "BenchForms.h"
-#include "tx2004CU.h"
+#include "bench/BenchForms.h"
+#include "hostlib/tx2004CU.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

@@ -1,5 +1,5 @@
-#include "Main.h"
-#include "MessageDialogs.h"
+#include "workstation/Main.h"
+#include "workstation/MessageDialogs.h"
 
 #include <benchmark/benchmark.h>
 

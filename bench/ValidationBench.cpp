@@ -1,6 +1,6 @@
-#include "BenchForms.h"
+#include "bench/BenchForms.h"
 
-#include "validation/CU2004ValidationControl.h"
+#include "engine/validation/CU2004ValidationControl.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,13 +1,13 @@
-#include "CuformApp.h"
+#include "cli/CuformApp.h"
 
-#include "ValueEscapes.h"
+#include "cli/ValueEscapes.h"
 
-#include "store/CU2004FormFileObject.h"
-#include "store/CUFields.h"
-#include "store/ELSFile.h"
-#include "store/Exceptions.h"
-#include "store/TextUtils.h"
-#include "validation/CU2004ValidationControl.h"
+#include "base/Exceptions.h"
+#include "base/TextUtils.h"
+#include "engine/store/CU2004FormFileObject.h"
+#include "engine/store/CUFields.h"
+#include "engine/store/ELSFile.h"
+#include "engine/validation/CU2004ValidationControl.h"
 
 #include <algorithm>
 

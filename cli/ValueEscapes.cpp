@@ -1,4 +1,4 @@
-#include "ValueEscapes.h"
+#include "cli/ValueEscapes.h"
 
 namespace {
 

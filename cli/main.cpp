@@ -1,4 +1,4 @@
-#include "CuformApp.h"
+#include "cli/CuformApp.h"
 
 #include <cstdio>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "CustomNumEdit.h"
+#include "controls/CustomNumEdit.h"
 
 #include <algorithm>
 #include <array>
@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "DisplayFormats.h"
-#include "FormText.h"
-#include "NumEditSettings.h"
-#include "ShortDate.h"
-#include "TaxEditMessages.h"
-#include "ValidChars.h"
-#include "validation/IdentifierChecks.h"
+#include "controls/DisplayFormats.h"
+#include "controls/FormText.h"
+#include "controls/NumEditSettings.h"
+#include "controls/ShortDate.h"
+#include "controls/TaxEditMessages.h"
+#include "controls/ValidChars.h"
+#include "engine/validation/IdentifierChecks.h"
 
 #include <QApplication>
 #include <QFocusEvent>

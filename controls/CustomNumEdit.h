@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "validation/RuleConvention.h"
+#include "engine/validation/RuleConvention.h"
 
 #include <QLineEdit>
 

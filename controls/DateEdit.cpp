@@ -1,6 +1,6 @@
-#include "DateEdit.h"
+#include "controls/DateEdit.h"
 
-#include "ShortDate.h"
+#include "controls/ShortDate.h"
 
 #include <QAction>
 #include <QCalendarWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CustomNumEdit.h"
+#include "controls/CustomNumEdit.h"
 
 #include <QDate>
 

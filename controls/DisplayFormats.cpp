@@ -1,6 +1,6 @@
-#include "DisplayFormats.h"
+#include "controls/DisplayFormats.h"
 
-#include "store/TextUtils.h"
+#include "base/TextUtils.h"
 
 #include <cmath>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "FormText.h"
+#include "controls/FormText.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

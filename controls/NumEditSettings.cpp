@@ -1,8 +1,8 @@
-#include "NumEditSettings.h"
+#include "controls/NumEditSettings.h"
 
 #include <array>
 
-#include "ShortDate.h"
+#include "controls/ShortDate.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "CustomNumEdit.h"
+#include "controls/CustomNumEdit.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "ShortDate.h"
+#include "controls/ShortDate.h"
 
 #include <cmath>
 

@@ -1,3 +1,3 @@
-#include "TaxEdit.h"
+#include "controls/TaxEdit.h"
 
 TTaxEdit::TTaxEdit(QWidget* Parent) : TCustomNumEdit(Parent) {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CustomNumEdit.h"
+#include "controls/CustomNumEdit.h"
 
 // The edit box the screens place: all its behaviour is TCustomNumEdit's.
 class TTaxEdit : public TCustomNumEdit {

@@ -1,4 +1,4 @@
-#include "TaxEditMessages.h"
+#include "controls/TaxEditMessages.h"
 
 #include <utility>
 

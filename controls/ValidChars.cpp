@@ -1,4 +1,4 @@
-#include "ValidChars.h"
+#include "controls/ValidChars.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "validation/RuleConvention.h"
+#include "engine/validation/RuleConvention.h"
 
 // The valid-character text of the edit controls: elements separated by commas, each either one
 // character or a range written "A..Z". A comma that is itself valid is an element of its own, so

@@ -2,19 +2,19 @@
 // whatever the body raises is recorded as the library's last error and the export returns its
 // failure value, so no error ever unwinds into the host.
 
-#include "tx2004CU.h"
+#include "hostlib/tx2004CU.h"
 
-#include "HostCheck.h"
-#include "HostErrors.h"
-#include "NumberText.h"
+#include "hostlib/HostCheck.h"
+#include "hostlib/HostErrors.h"
+#include "hostlib/NumberText.h"
 
+#include "base/Exceptions.h"
+#include "base/TextUtils.h"
+#include "engine/store/CU2004FormFileObject.h"
+#include "engine/store/CUFields.h"
+#include "engine/store/ELSFile.h"
+#include "engine/validation/CU2004ValidationControl.h"
 #include "platform/ProcessInfo.h"
-#include "store/CU2004FormFileObject.h"
-#include "store/CUFields.h"
-#include "store/ELSFile.h"
-#include "store/Exceptions.h"
-#include "store/TextUtils.h"
-#include "validation/CU2004ValidationControl.h"
 
 #include <algorithm>
 #include <cstdio>

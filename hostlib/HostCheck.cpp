@@ -1,8 +1,8 @@
-#include "HostCheck.h"
+#include "hostlib/HostCheck.h"
 
+#include "base/TextUtils.h"
 #include "platform/FileVersion.h"
 #include "platform/ProcessInfo.h"
-#include "store/TextUtils.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Exceptions.h"
+#include "base/Exceptions.h"
 
 // A field export was called while no form is open (before command 1 or after command 4).
 class EDataFileNotInit : public Exception {

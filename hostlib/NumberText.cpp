@@ -1,6 +1,6 @@
-#include "NumberText.h"
+#include "hostlib/NumberText.h"
 
-#include "store/TextUtils.h"
+#include "base/TextUtils.h"
 
 #include <charconv>
 #include <cmath>

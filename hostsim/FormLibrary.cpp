@@ -1,4 +1,4 @@
-#include "FormLibrary.h"
+#include "hostsim/FormLibrary.h"
 
 #include <algorithm>
 #include <dlfcn.h>

@@ -1,6 +1,6 @@
-#include "HostOptions.h"
+#include "hostsim/HostOptions.h"
 
-#include "store/TextUtils.h"
+#include "base/TextUtils.h"
 
 #include <functional>
 #include <map>

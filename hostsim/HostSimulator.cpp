@@ -1,11 +1,11 @@
-#include "HostSimulator.h"
+#include "hostsim/HostSimulator.h"
 
-#include "FormLibrary.h"
+#include "hostsim/FormLibrary.h"
 
+#include "engine/store/CUFields.h"
 #include "platform/ProcessInfo.h"
 #include "platform/RegistryKey.h"
 #include "platform/WindowStation.h"
-#include "store/CUFields.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HostOptions.h"
+#include "hostsim/HostOptions.h"
 
 #include <iosfwd>
 #include <string>

@@ -1,5 +1,5 @@
-#include "HostOptions.h"
-#include "HostSimulator.h"
+#include "hostsim/HostOptions.h"
+#include "hostsim/HostSimulator.h"
 
 #include <iostream>
 

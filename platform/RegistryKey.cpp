@@ -1,7 +1,7 @@
 #include "platform/RegistryKey.h"
 
-#include "store/AtomicFile.h"
-#include "store/Exceptions.h"
+#include "base/AtomicFile.h"
+#include "base/Exceptions.h"
 
 #include <algorithm>
 #include <cerrno>

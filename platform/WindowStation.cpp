@@ -1,6 +1,6 @@
 #include "platform/WindowStation.h"
 
-#include "store/Exceptions.h"
+#include "base/Exceptions.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
-#include "About.h"
+#include "workstation/About.h"
 
-#include "DisplayCommon.h"
-#include "ShortDate.h"
+#include "controls/ShortDate.h"
+#include "workstation/DisplayCommon.h"
 
 #include "platform/FileVersion.h"
 #include "platform/ProcessInfo.h"

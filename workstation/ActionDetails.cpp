@@ -1,6 +1,6 @@
-#include "ActionDetails.h"
+#include "workstation/ActionDetails.h"
 
-#include "DisplayCommon.h"
+#include "workstation/DisplayCommon.h"
 
 #include <QGroupBox>
 #include <QPushButton>

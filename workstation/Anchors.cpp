@@ -1,4 +1,4 @@
-#include "Anchors.h"
+#include "workstation/Anchors.h"
 
 #include <algorithm>
 

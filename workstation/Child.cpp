@@ -1,10 +1,10 @@
-#include "Child.h"
+#include "workstation/Child.h"
 
-#include "DisplayCommon.h"
-#include "FormText.h"
-#include "MiscOptionsObject.h"
+#include "controls/FormText.h"
+#include "workstation/DisplayCommon.h"
+#include "workstation/MiscOptionsObject.h"
 
-#include "store/CU2004FormFileObject.h"
+#include "engine/store/CU2004FormFileObject.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "Anchors.h"
+#include "workstation/Anchors.h"
 
 #include <QAbstractButton>
 #include <QWidget>

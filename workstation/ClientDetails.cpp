@@ -1,9 +1,9 @@
-#include "ClientDetails.h"
+#include "workstation/ClientDetails.h"
 
-#include "DisplayCommon.h"
+#include "workstation/DisplayCommon.h"
 
-#include "store/CU2004FormFileObject.h"
-#include "store/CUFields.h"
+#include "engine/store/CU2004FormFileObject.h"
+#include "engine/store/CUFields.h"
 
 #include <QGroupBox>
 #include <QKeySequence>

@@ -1,6 +1,6 @@
-#include "DisplayCommon.h"
+#include "workstation/DisplayCommon.h"
 
-#include "store/CUCodeTables.h"
+#include "engine/store/CUCodeTables.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "GradientStrip.h"
+#include "workstation/GradientStrip.h"
 
 #include <QPainter>
 

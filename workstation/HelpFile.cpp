@@ -1,4 +1,4 @@
-#include "HelpFile.h"
+#include "workstation/HelpFile.h"
 
 #include <QFile>
 #include <QRegularExpression>

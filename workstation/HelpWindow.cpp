@@ -1,4 +1,4 @@
-#include "HelpWindow.h"
+#include "workstation/HelpWindow.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HelpFile.h"
+#include "workstation/HelpFile.h"
 
 #include <QWidget>
 

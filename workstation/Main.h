@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "Child.h"
-#include "HelpWindow.h"
+#include "workstation/Child.h"
+#include "workstation/HelpWindow.h"
 
 #include "platform/WindowStation.h"
 

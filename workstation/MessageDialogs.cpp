@@ -1,4 +1,4 @@
-#include "MessageDialogs.h"
+#include "workstation/MessageDialogs.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
-#include "MiscOptionsObject.h"
+#include "workstation/MiscOptionsObject.h"
 
-#include "PrivateMessage.h"
+#include "workstation/PrivateMessage.h"
 
 TMiscOptions* MiscOptions = nullptr;
 

@@ -1,4 +1,4 @@
-#include "PrivateMessage.h"
+#include "workstation/PrivateMessage.h"
 
 #include <QCoreApplication>
 

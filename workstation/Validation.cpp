@@ -1,8 +1,8 @@
-#include "Validation.h"
+#include "workstation/Validation.h"
 
-#include "DisplayCommon.h"
-#include "MiscOptionsObject.h"
-#include "PrivateMessage.h"
+#include "workstation/DisplayCommon.h"
+#include "workstation/MiscOptionsObject.h"
+#include "workstation/PrivateMessage.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Child.h"
+#include "workstation/Child.h"
 
 class QGroupBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "Main.h"
+#include "workstation/Main.h"
 
 #include <QApplication>
 

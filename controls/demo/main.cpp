@@ -1,5 +1,5 @@
-#include "DateEdit.h"
-#include "TaxEdit.h"
+#include "controls/DateEdit.h"
+#include "controls/TaxEdit.h"
 
 #include <QApplication>
 #include <QFormLayout>

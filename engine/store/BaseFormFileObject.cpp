@@ -1,4 +1,4 @@
-#include "store/BaseFormFileObject.h"
+#include "engine/store/BaseFormFileObject.h"
 
 void TBaseFormFileObject::SetTestReturn(bool Value) {
     TestReturn = Value;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/FormFileObject.h"
+#include "engine/store/FormFileObject.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "store/CUCodeTables.h"
+#include "engine/store/CUCodeTables.h"
 
 namespace {
 

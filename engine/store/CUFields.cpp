@@ -1,4 +1,4 @@
-#include "store/CUFields.h"
+#include "engine/store/CUFields.h"
 
 #include <array>
 

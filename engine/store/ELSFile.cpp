@@ -1,6 +1,6 @@
-#include "store/ELSFile.h"
+#include "engine/store/ELSFile.h"
 
-#include "store/AtomicFile.h"
+#include "base/AtomicFile.h"
 
 std::string ELSFileName(const std::string& FormFileName) {
     const auto slash = FormFileName.rfind('/');

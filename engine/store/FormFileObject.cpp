@@ -1,8 +1,8 @@
-#include "store/FormFileObject.h"
+#include "engine/store/FormFileObject.h"
 
-#include "store/AtomicFile.h"
-#include "store/Exceptions.h"
-#include "store/TextUtils.h"
+#include "base/AtomicFile.h"
+#include "base/Exceptions.h"
+#include "base/TextUtils.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/BaseFormFileObject.h"
-#include "store/PageGroup.h"
+#include "engine/store/BaseFormFileObject.h"
+#include "engine/store/PageGroup.h"
 
 #include <cstdint>
 #include <memory>

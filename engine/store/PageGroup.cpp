@@ -1,4 +1,4 @@
-#include "store/PageGroup.h"
+#include "engine/store/PageGroup.h"
 
 TPageGroup::TPage* TPageGroup::operator[](std::size_t Page) const {
     const auto found = FPages.find(Page);

@@ -1,4 +1,4 @@
-#include "store/TagItemDetail.h"
+#include "engine/store/TagItemDetail.h"
 
 void TTagItemDetail::ClearItem() {
     Description.clear();

@@ -1,6 +1,6 @@
-#include "store/TagItemList.h"
+#include "engine/store/TagItemList.h"
 
-#include "store/Exceptions.h"
+#include "base/Exceptions.h"
 
 int TTagItemList::AddItem(std::unique_ptr<TTagItemDetail> Item) {
     FItems.push_back(std::move(Item));

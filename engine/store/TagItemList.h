@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/TagItemDetail.h"
+#include "engine/store/TagItemDetail.h"
 
 #include <memory>
 #include <string_view>

@@ -1,7 +1,7 @@
-#include "store/TagLineParser.h"
+#include "engine/store/TagLineParser.h"
 
-#include "store/Exceptions.h"
-#include "store/TextUtils.h"
+#include "base/Exceptions.h"
+#include "base/TextUtils.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/TagItemList.h"
+#include "engine/store/TagItemList.h"
 
 #include <functional>
 #include <string>

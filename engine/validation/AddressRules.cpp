@@ -1,6 +1,6 @@
-#include "validation/AddressRules.h"
+#include "engine/validation/AddressRules.h"
 
-#include "store/TextUtils.h"
+#include "base/TextUtils.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "validation/CU2004ValidationControl.h"
+#include "engine/validation/CU2004ValidationControl.h"
 
-#include "spec/CUFormSpecList.h"
+#include "engine/tables/CUFormSpecList.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "validation/ValidationControl.h"
+#include "engine/validation/ValidationControl.h"
 
 // Validation of the CU form: its ELS tag table and its two address groups and one name
 // group.

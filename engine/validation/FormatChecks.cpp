@@ -1,6 +1,6 @@
-#include "validation/FormatChecks.h"
+#include "engine/validation/FormatChecks.h"
 
-#include "store/Exceptions.h"
+#include "base/Exceptions.h"
 
 #include <charconv>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "spec/ELSDataType.h"
-#include "validation/RuleConvention.h"
+#include "engine/tables/ELSDataType.h"
+#include "engine/validation/RuleConvention.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "validation/IdentifierChecks.h"
+#include "engine/validation/IdentifierChecks.h"
 
-#include "store/TextUtils.h"
+#include "base/TextUtils.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "validation/RuleConvention.h"
+#include "engine/validation/RuleConvention.h"
 
 #include <span>
 #include <string>

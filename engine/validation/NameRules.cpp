@@ -1,7 +1,7 @@
-#include "validation/NameRules.h"
+#include "engine/validation/NameRules.h"
 
-#include "store/CUCodeTables.h"
-#include "store/TextUtils.h"
+#include "base/TextUtils.h"
+#include "engine/store/CUCodeTables.h"
 
 #include <algorithm>
 #include <initializer_list>

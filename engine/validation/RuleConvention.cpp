@@ -1,4 +1,4 @@
-#include "validation/RuleConvention.h"
+#include "engine/validation/RuleConvention.h"
 
 void AppendMessage(bool Failed, bool AddCR, std::string_view Msg, std::string& Message) {
     if (!Failed)

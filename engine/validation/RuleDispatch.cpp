@@ -1,9 +1,9 @@
-#include "validation/RuleDispatch.h"
+#include "engine/validation/RuleDispatch.h"
 
-#include "validation/IdentifierChecks.h"
-#include "validation/NameRules.h"
-#include "validation/RequestRules.h"
-#include "validation/ValidationControl.h"
+#include "engine/validation/IdentifierChecks.h"
+#include "engine/validation/NameRules.h"
+#include "engine/validation/RequestRules.h"
+#include "engine/validation/ValidationControl.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/TagItemDetail.h"
-#include "validation/AddressRules.h"
+#include "engine/store/TagItemDetail.h"
+#include "engine/validation/AddressRules.h"
 
 #include <cstddef>
 #include <string>

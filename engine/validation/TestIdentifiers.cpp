@@ -1,4 +1,4 @@
-#include "validation/IdentifierChecks.h"
+#include "engine/validation/IdentifierChecks.h"
 
 #include <iterator>
 #include <string_view>

@@ -1,10 +1,10 @@
-#include "validation/ValidationControl.h"
+#include "engine/validation/ValidationControl.h"
 
-#include "store/ELSFile.h"
-#include "store/TagLineParser.h"
-#include "store/TextUtils.h"
-#include "validation/FormatChecks.h"
-#include "validation/RuleDispatch.h"
+#include "base/TextUtils.h"
+#include "engine/store/ELSFile.h"
+#include "engine/store/TagLineParser.h"
+#include "engine/validation/FormatChecks.h"
+#include "engine/validation/RuleDispatch.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "spec/ELSFormSpecList.h"
-#include "spec/V35ItemDetailList.h"
-#include "store/TagItemList.h"
-#include "validation/AddressRules.h"
-#include "validation/RuleConvention.h"
-#include "validation/RuleDispatch.h"
+#include "engine/store/TagItemList.h"
+#include "engine/tables/ELSFormSpecList.h"
+#include "engine/tables/V35ItemDetailList.h"
+#include "engine/validation/AddressRules.h"
+#include "engine/validation/RuleConvention.h"
+#include "engine/validation/RuleDispatch.h"
 
 #include <array>
 #include <cstdint>

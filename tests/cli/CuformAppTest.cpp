@@ -1,8 +1,8 @@
-#include "CuformApp.h"
-#include "ValueEscapes.h"
+#include "cli/CuformApp.h"
+#include "cli/ValueEscapes.h"
 
-#include "store/CU2004FormFileObject.h"
-#include "support/TempDir.h"
+#include "engine/store/CU2004FormFileObject.h"
+#include "tests/support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // memory limits: it always ends with status 2 and one line naming the file, never an abort or a
 // wait.
 
-#include "store/CU2004FormFileObject.h"
-#include "support/TempDir.h"
+#include "engine/store/CU2004FormFileObject.h"
+#include "tests/support/TempDir.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -32,8 +32,8 @@ struct Outcome {
     long peakKilobytes = 0;
 };
 
-// Runs cuform with the arguments, under an address-space limit when one is given; a program
-// still running after 20 seconds is ended by its alarm.
+// Runs cuform with the arguments, under an address-space limit when one is given and can be set;
+// a program still running after 20 seconds is ended by its alarm.
 Outcome runCuform(const std::vector<std::string>& args, rlim_t addressSpace = RLIM_INFINITY) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
@@ -44,7 +44,7 @@ Outcome runCuform(const std::vector<std::string>& args, rlim_t addressSpace = RL
         int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, STDOUT_FILENO);
         ::close(pipeFds[0]);
-        if (addressSpace != RLIM_INFINITY) {
+        if (MemoryCanBeLimited && addressSpace != RLIM_INFINITY) {
             rlimit limit{addressSpace, addressSpace};
             ::setrlimit(RLIMIT_AS, &limit);
         }
@@ -139,8 +139,7 @@ TEST_F(CuformProgramTest, ManyPageMarkersInASmallFileTakeLittleMemory) {
     const std::string file = dir.path("1234.FRM");
     TempDir::writeBytes(file, bytes);
 
-    const Outcome outcome =
-        runCuform({"show", file}, MemoryCanBeLimited ? 64 << 20 : RLIM_INFINITY);
+    const Outcome outcome = runCuform({"show", file}, 64 << 20);
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     if (MemoryCanBeLimited) {
         EXPECT_LT(outcome.peakKilobytes, 16 * 1024) << "peak resident memory in KB";

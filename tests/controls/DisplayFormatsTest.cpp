@@ -1,4 +1,4 @@
-#include "DisplayFormats.h"
+#include "controls/DisplayFormats.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "TaxEdit.h"
-#include "DateEdit.h"
-#include "ShortDate.h"
-#include "TaxEditMessages.h"
+#include "controls/TaxEdit.h"
+#include "controls/DateEdit.h"
+#include "controls/ShortDate.h"
+#include "controls/TaxEditMessages.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tx2004CU.h"
+#include "hostlib/tx2004CU.h"
 
 #include <dlfcn.h>
 #include <stdexcept>

@@ -1,7 +1,7 @@
-#include "HostApi.h"
-#include "support/TempDir.h"
+#include "tests/hostlib/HostApi.h"
+#include "tests/support/TempDir.h"
 
-#include "store/CU2004FormFileObject.h"
+#include "engine/store/CU2004FormFileObject.h"
 
 #include <cmath>
 #include <cstring>

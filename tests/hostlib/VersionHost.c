@@ -4,7 +4,7 @@
  *
  *   VersionHost LIBRARY [no-handler]
  */
-#include "tx2004CU.h"
+#include "hostlib/tx2004CU.h"
 
 #include <dlfcn.h>
 #include <stdio.h>

@@ -1,4 +1,4 @@
-#include "HostOptions.h"
+#include "hostsim/HostOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/FileVersion.h"
 #include "platform/ProcessInfo.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <cstring>
 #include <elf.h>

@@ -1,5 +1,5 @@
 #include "platform/ProcessInfo.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "platform/RegistryKey.h"
-#include "store/Exceptions.h"
-#include "support/TempDir.h"
+#include "base/Exceptions.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdlib>
 #include <filesystem>

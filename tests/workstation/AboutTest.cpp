@@ -1,8 +1,8 @@
-#include "About.h"
-#include "ShortDate.h"
+#include "workstation/About.h"
+#include "controls/ShortDate.h"
 
 #include "platform/ProcessInfo.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <sys/utsname.h>
 

@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "workstation/CommandLine.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "DisplayCommon.h"
-#include "ActionDetails.h"
-#include "ClientDetails.h"
+#include "workstation/DisplayCommon.h"
+#include "workstation/ActionDetails.h"
+#include "workstation/ClientDetails.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,15 +1,15 @@
-#include "Main.h"
-#include "ActionDetails.h"
-#include "ClientDetails.h"
-#include "HelpWindow.h"
-#include "MessageDialogs.h"
-#include "PrivateMessage.h"
-#include "Validation.h"
+#include "workstation/Main.h"
+#include "workstation/ActionDetails.h"
+#include "workstation/ClientDetails.h"
+#include "workstation/HelpWindow.h"
+#include "workstation/MessageDialogs.h"
+#include "workstation/PrivateMessage.h"
+#include "workstation/Validation.h"
 
+#include "engine/store/CU2004FormFileObject.h"
 #include "platform/RegistryKey.h"
 #include "platform/WindowStation.h"
-#include "store/CU2004FormFileObject.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "store/AtomicFile.h"
-#include "store/ELSFile.h"
-#include "store/Exceptions.h"
-#include "support/TempDir.h"
+#include "base/AtomicFile.h"
+#include "base/Exceptions.h"
+#include "engine/store/ELSFile.h"
+#include "tests/support/TempDir.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,8 +1,8 @@
-#include "store/CU2004FormFileObject.h"
-#include "store/CUCodeTables.h"
-#include "store/CUFields.h"
-#include "store/TextUtils.h"
-#include "support/TempDir.h"
+#include "engine/store/CU2004FormFileObject.h"
+#include "base/TextUtils.h"
+#include "engine/store/CUCodeTables.h"
+#include "engine/store/CUFields.h"
+#include "tests/support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

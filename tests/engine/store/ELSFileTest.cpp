@@ -1,6 +1,6 @@
-#include "store/ELSFile.h"
-#include "store/Exceptions.h"
-#include "support/TempDir.h"
+#include "engine/store/ELSFile.h"
+#include "base/Exceptions.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "store/FormFileObject.h"
-#include "store/Exceptions.h"
-#include "support/AllocationCounter.h"
-#include "support/TempDir.h"
+#include "engine/store/FormFileObject.h"
+#include "base/Exceptions.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/TempDir.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
-#include "store/TagItemList.h"
-#include "store/Exceptions.h"
-#include "store/TagLineParser.h"
+#include "engine/store/TagItemList.h"
+#include "base/Exceptions.h"
+#include "engine/store/TagLineParser.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

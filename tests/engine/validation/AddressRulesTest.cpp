@@ -1,4 +1,4 @@
-#include "validation/AddressRules.h"
+#include "engine/validation/AddressRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "validation/FormatChecks.h"
-#include "store/Exceptions.h"
+#include "engine/validation/FormatChecks.h"
+#include "base/Exceptions.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "validation/NameRules.h"
+#include "engine/validation/NameRules.h"
 
 #include <gtest/gtest.h>
 

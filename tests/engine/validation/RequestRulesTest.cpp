@@ -1,4 +1,4 @@
-#include "validation/RequestRules.h"
+#include "engine/validation/RequestRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "store/CU2004FormFileObject.h"
-#include "store/CUFields.h"
-#include "store/Exceptions.h"
-#include "validation/CU2004ValidationControl.h"
+#include "base/Exceptions.h"
+#include "engine/store/CU2004FormFileObject.h"
+#include "engine/store/CUFields.h"
+#include "engine/validation/CU2004ValidationControl.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "spec/ELSFormSpecList.h"
-#include "store/Exceptions.h"
+#include "engine/tables/ELSFormSpecList.h"
+#include "base/Exceptions.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "spec/V35ItemDetailList.h"
+#include "engine/tables/V35ItemDetailList.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "spec/ELSFormSpecList.h"
+#include "engine/tables/ELSFormSpecList.h"
 
 // The ELS tag table of the CU form: 46 entries, AWR first and AWB last.
 class TCUFormSpecList : public TELSFormSpecList {

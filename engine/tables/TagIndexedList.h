@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Exceptions.h"
+#include "base/Exceptions.h"
 
 #include <memory>
 #include <string_view>

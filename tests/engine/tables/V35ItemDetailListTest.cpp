@@ -1,5 +1,5 @@
-#include "spec/V35ItemDetailList.h"
-#include "store/Exceptions.h"
+#include "engine/tables/V35ItemDetailList.h"
+#include "base/Exceptions.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "store/Exceptions.h"
+#include "base/Exceptions.h"
 
 EListError EListError::outOfBounds(long long index) {
     return EListError("List index out of bounds (" + std::to_string(index) + ")");

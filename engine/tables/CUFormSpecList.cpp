@@ -1,4 +1,4 @@
-#include "spec/CUFormSpecList.h"
+#include "engine/tables/CUFormSpecList.h"
 
 #include <string_view>
 

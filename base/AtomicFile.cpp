@@ -1,6 +1,6 @@
-#include "store/AtomicFile.h"
+#include "base/AtomicFile.h"
 
-#include "store/Exceptions.h"
+#include "base/Exceptions.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "spec/ELSFormSpecList.h"
+#include "engine/tables/ELSFormSpecList.h"
 
 void TELSFormSpecList::ClearSpecs() {
     FSpecs.Clear();

@@ -1,7 +1,7 @@
-#include "spec/ELSFormSpecDetail.h"
+#include "engine/tables/ELSFormSpecDetail.h"
 
-#include "store/Exceptions.h"
-#include "store/TextUtils.h"
+#include "base/Exceptions.h"
+#include "base/TextUtils.h"
 
 namespace {
 

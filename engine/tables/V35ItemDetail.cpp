@@ -1,6 +1,6 @@
-#include "spec/V35ItemDetail.h"
+#include "engine/tables/V35ItemDetail.h"
 
-#include "store/TextUtils.h"
+#include "base/TextUtils.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
-#include "spec/CUFormSpecList.h"
-#include "store/Exceptions.h"
+#include "engine/tables/CUFormSpecList.h"
+#include "base/Exceptions.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "spec/TagIndexedList.h"
-#include "spec/V35ItemDetail.h"
+#include "engine/tables/TagIndexedList.h"
+#include "engine/tables/V35ItemDetail.h"
 
 #include <memory>
 #include <string_view>

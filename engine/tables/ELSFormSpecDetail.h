@@ -1,6 +1,6 @@
 #pragma once
 
-#include "spec/ELSDataType.h"
+#include "engine/tables/ELSDataType.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "spec/ELSDataType.h"
+#include "engine/tables/ELSDataType.h"
 
 #include <array>
 

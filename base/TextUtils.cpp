@@ -1,4 +1,4 @@
-#include "store/TextUtils.h"
+#include "base/TextUtils.h"
 
 #include <charconv>
 

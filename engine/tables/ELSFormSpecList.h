@@ -1,7 +1,7 @@
 #pragma once
 
-#include "spec/ELSFormSpecDetail.h"
-#include "spec/TagIndexedList.h"
+#include "engine/tables/ELSFormSpecDetail.h"
+#include "engine/tables/TagIndexedList.h"
 
 #include <memory>
 #include <string_view>
