@@ -10,6 +10,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
@@ -46,9 +47,8 @@ QToolButton* headerButton(QWidget* Parent, const QString& Name, QStyle::Standard
 
 TChildForm::TChildForm(const QString& Title, int HelpContext, int BottomButtons, QWidget* Parent)
     : QWidget(Parent), FAnchors(new TAnchors(this)), FHelpContext(HelpContext) {
-    // The screen paints its whole area in the button-face colour.
+    // The screen paints its whole area in the button-face colour (paintEvent).
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Button));
     setPalette(pal);
@@ -180,6 +180,18 @@ void TChildForm::ChildFormShow() {
 
 bool TChildForm::HasOwnClickHandler(const QObject* Button) {
     return Button->property(OwnClickHandlerProperty).toBool();
+}
+
+void TChildForm::Attach(const TScreenContext& Context) {
+    FFormFile = Context.FormFile;
+    FValidation = Context.Validation;
+    FOnDataChanged = Context.OnDataChanged;
+    FRequestScreen = Context.RequestScreen;
+}
+
+void TChildForm::paintEvent(QPaintEvent* Event) {
+    QPainter painter(this);
+    painter.fillRect(Event->rect(), palette().color(QPalette::Window));
 }
 
 void TChildForm::NotifyDataChanged() {

@@ -12,6 +12,17 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 class TCU2004FormFileObject;
+class TCU2004Validation;
+
+// What the main window gives a screen before showing it; nothing in it is owned by the screen.
+struct TScreenContext {
+    TCU2004FormFileObject* FormFile = nullptr;
+    TCU2004Validation* Validation = nullptr;
+    // Called after every write to the form record; may be empty.
+    std::function<void(QObject* Sender)> OnDataChanged;
+    // Asks the main window to show the screen of that index in the screens table; may be empty.
+    std::function<void(int Screen)> RequestScreen;
+};
 
 // The base of every screen the main window shows in its client panel: the header bar with the
 // title, help and About buttons and the product and client summary lines; the bottom buttons
@@ -28,8 +39,16 @@ public:
     TCU2004FormFileObject* FFormFile = nullptr;
     // Called after every write to the form record; may be empty.
     std::function<void(QObject* Sender)> FOnDataChanged;
+    // The main window's validation object; not owned.
+    TCU2004Validation* FValidation = nullptr;
+    // Shows another screen by its index in the screens table; may be empty.
+    std::function<void(int Screen)> FRequestScreen;
 
     TChildForm(const QString& Title, int HelpContext, int BottomButtons, QWidget* Parent = nullptr);
+
+    // Connects the screen to the main window; called once, before the screen is shown. A screen
+    // that needs more than the base keeps overrides it and calls the base first.
+    virtual void Attach(const TScreenContext& Context);
 
     // The help context of the screen as it stands now.
     virtual int HelpContext() const { return FHelpContext; }
@@ -77,6 +96,8 @@ protected:
 
     void showEvent(QShowEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
+    // The screen is opaque: it fills its whole area in the button-face colour itself.
+    void paintEvent(QPaintEvent* Event) override;
 
 private:
     static constexpr char OwnClickHandlerProperty[] = "OwnClickHandler";

@@ -52,7 +52,7 @@ TfmClientDetails::TfmClientDetails(QWidget* Parent)
 
 void TfmClientDetails::ChildFormShow() {
     TChildForm::ChildFormShow();
-    const bool individual = FFormFile && FFormFile->GetField(CUField::ClientType) == "0";
+    const bool individual = FFormFile && FFormFile->IsIndividualClient();
     grpbxClientName_Individual->setVisible(individual);
     grpbxClientName_NI->setVisible(!individual);
 }

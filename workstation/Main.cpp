@@ -2,9 +2,7 @@
 
 #include "controls/FormText.h"
 #include "workstation/About.h"
-#include "workstation/ActionDetails.h"
 #include "workstation/Child.h"
-#include "workstation/ClientDetails.h"
 #include "workstation/CommandLine.h"
 #include "workstation/DisplayCommon.h"
 #include "workstation/GradientStrip.h"
@@ -12,7 +10,6 @@
 #include "workstation/MessageDialogs.h"
 #include "workstation/MiscOptionsObject.h"
 #include "workstation/PrivateMessage.h"
-#include "workstation/Validation.h"
 
 #include "base/Exceptions.h"
 #include "engine/store/CU2004FormFileObject.h"
@@ -40,7 +37,6 @@
 namespace {
 
 constexpr int ClientReferenceField = 53;
-constexpr int ValidationScreen = 2;
 constexpr TColor GradientEndColour = 15134194;
 constexpr TColor NoVErrorsColour = 13106892; // pale green
 constexpr TColor VErrorsColour = 65535;      // yellow
@@ -49,16 +45,6 @@ constexpr char MessagingNameValue[] = "REGISTER_MESSAGE_NAME_1";
 constexpr char ModuleStartNameValue[] = "REGISTER_MESSAGE_NAME_2";
 constexpr char ReceiverHandleValue[] = "RECEIVER_HANDLE";
 constexpr char MainWindowClass[] = "TfmMain";
-
-template <class TScreen> TChildForm* makeScreen(QWidget* Parent) {
-    return new TScreen(Parent);
-}
-
-constexpr TScreenRow CUScreens[] = {
-    {"Client Details", &makeScreen<TfmClientDetails>, "", true, 1},
-    {"Actions", &makeScreen<TfmActions>, "", true, 1},
-    {"Validation", &makeScreen<TfmValidation>, "", true, 1},
-};
 
 void setTextColour(QWidget* Widget, QColor Colour) {
     QPalette palette = Widget->palette();
@@ -89,8 +75,6 @@ private:
 };
 
 } // namespace
-
-const std::span<const TScreenRow> TfmMain::ScreenTable = CUScreens;
 
 TfmMain::TfmMain(const QStringList& Arguments, QWidget* Parent, std::span<const TScreenRow> Rows)
     : QMainWindow(Parent), FArguments(Arguments) {
@@ -307,9 +291,32 @@ bool TfmMain::FormCloseQuery() {
         return true;
     if (answer != QMessageBox::Yes)
         return false;
-    // The control being edited stores its value when it loses the focus.
-    btnSpecificHelp->setFocus(Qt::OtherFocusReason);
+    LeaveFocusedControl(false);
     return SaveForm();
+}
+
+void TfmMain::LeaveFocusedControl(bool ComeBack) {
+    // Moving the focus to the Help button makes the control being edited run its leave handling
+    // and store its value. The toolkit moves the focus only inside the active window, and right
+    // after a modal box (or a menu) the main window may not be active again yet; then the leave,
+    // and the return, are delivered to the control directly.
+    QWidget* focused = focusWidget(); // the window's focus child, active or not
+    if (!focused || focused == btnSpecificHelp)
+        return;
+    if (isActiveWindow()) {
+        btnSpecificHelp->setFocus(Qt::OtherFocusReason);
+        if (ComeBack)
+            focused->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QFocusEvent leave(QEvent::FocusOut, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(focused, &leave);
+    if (ComeBack) {
+        QFocusEvent enter(QEvent::FocusIn, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(focused, &enter);
+    } else {
+        btnSpecificHelp->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 bool TfmMain::SaveForm() {
@@ -346,6 +353,7 @@ void TfmMain::CreateLayout() {
     pnlClient = new QFrame(central);
     pnlClient->setObjectName(QStringLiteral("pnlClient"));
     pnlClient->setFrameShape(QFrame::NoFrame);
+    pnlClient->installEventFilter(this); // the screen follows the panel's size
     row->addWidget(pnlClient, 1);
     setCentralWidget(central);
     CreateMenu();
@@ -484,10 +492,13 @@ void TfmMain::ApplyColours() {
 QString TfmMain::BuildScreenTable(std::span<const TScreenRow> Rows) {
     FScreens.clear();
     FScreenClasses.clear();
+    FErrorsScreen = -1;
     QString error;
     for (const TScreenRow& row : Rows) {
         const QString key = row.Factory ? QString::number(FScreenClasses.size())
                                         : QString::fromLatin1(row.ActionKey);
+        if (row.Factory && row.ListsErrors && FErrorsScreen < 0)
+            FErrorsScreen = int(FScreenClasses.size());
         AddScreen(QString::fromLatin1(row.Caption), row.Factory, row.Visible, key, row.Level,
                   error);
     }
@@ -619,6 +630,7 @@ QString TfmMain::CreateScreen(int Index) {
         return QStringLiteral("Screen index (%1) out of bounds").arg(Index);
     TChildForm* screen = FScreenClasses[std::size_t(Index)](pnlClient);
     FCurrentScreen = screen;
+    // From here on the panel's resize filter keeps the screen at the panel's size.
     ConnectScreen(screen);
     ConnectScreenButtons(screen);
     screen->setGeometry(pnlClient->rect());
@@ -630,18 +642,16 @@ QString TfmMain::CreateScreen(int Index) {
 }
 
 void TfmMain::ConnectScreen(TChildForm* Screen) {
-    const auto refresh = [this](QObject*) {
+    TScreenContext context;
+    context.FormFile = FFormFile.get();
+    context.Validation = FValidation.get();
+    context.OnDataChanged = [this](QObject*) {
         RefreshVErrors();
     };
-    if (qobject_cast<TfmClientDetails*>(Screen) || qobject_cast<TfmActions*>(Screen)) {
-        Screen->FFormFile = FFormFile.get();
-        Screen->FOnDataChanged = refresh;
-    } else if (auto* validation = qobject_cast<TfmValidation*>(Screen)) {
-        validation->FFormFile = FFormFile.get();
-        validation->FValidation = FValidation.get();
-    } else {
-        throw Exception("Unknown child form " + std::string(Screen->metaObject()->className()));
-    }
+    context.RequestScreen = [this](int Index) {
+        PostPrivateMessage(this, WM_NEXT_SCREEN, 1, Index);
+    };
+    Screen->Attach(context);
 }
 
 void TfmMain::ConnectScreenButtons(TChildForm* Screen) {
@@ -719,6 +729,12 @@ void TfmMain::RefreshVErrors() {
 // ---------------------------------------------------------------------------------------------
 // Messages and commands
 
+bool TfmMain::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == pnlClient && Event->type() == QEvent::Resize && FCurrentScreen)
+        FCurrentScreen->setGeometry(pnlClient->rect());
+    return QMainWindow::eventFilter(Watched, Event);
+}
+
 bool TfmMain::event(QEvent* Event) {
     if (const int message = TPrivateMessage::MessageOf(Event->type())) {
         const auto* posted = static_cast<TPrivateMessage*>(Event);
@@ -759,17 +775,14 @@ void TfmMain::HandlePrivateMessage(int Message, std::int32_t WParam, std::int32_
 void TfmMain::btnSaveClick() {
     if (FReadOnly || !FFormFile)
         return;
-    // Moving the focus away and back makes the control being edited store its value, and
-    // leaves the user where they were.
-    if (QWidget* focused = QApplication::focusWidget(); focused && focused != btnSpecificHelp) {
-        btnSpecificHelp->setFocus(Qt::OtherFocusReason);
-        focused->setFocus(Qt::OtherFocusReason);
-    }
+    LeaveFocusedControl(true);
     SaveForm();
 }
 
 void TfmMain::btnVErrorsClick() {
-    FWantedScreen = ValidationScreen;
+    if (FErrorsScreen < 0)
+        return;
+    FWantedScreen = FErrorsScreen;
     ShowWantedScreen();
 }
 

@@ -7,6 +7,7 @@
 
 #include "workstation/Child.h"
 #include "workstation/HelpWindow.h"
+#include "workstation/ScreenTable.h"
 
 #include "platform/WindowStation.h"
 
@@ -28,19 +29,6 @@ class TCU2004FormFileObject;
 class TCU2004Validation;
 class TGradientStrip;
 
-// Makes one screen for the client panel.
-using TScreenFactory = TChildForm* (*)(QWidget* Parent);
-
-// One row of the screens table as the main window is given it: a screen (with its factory) or an
-// action named by its key.
-struct TScreenRow {
-    const char* Caption;
-    TScreenFactory Factory; // null for an action
-    const char* ActionKey;  // the key of an action; unused for a screen
-    bool Visible;
-    int Level; // 1 top item, 2 under the preceding top item
-};
-
 // The main window: it opens the client's form, frames the screens with the navigator, the menu
 // and the status bar, validates quietly after every change, saves, and tells the host that the
 // workstation started and that it is closing.
@@ -52,13 +40,11 @@ public:
     static constexpr int MaxScreenClasses = 3;
     static constexpr char HostClassPrefix[] = "TApplication";
     static constexpr char HostTitlePrefix[] = "Orvex Central";
-    // The screens of the CU form, in display order.
-    static const std::span<const TScreenRow> ScreenTable;
 
     // Arguments are the command line without the program's name. Rows replace the screens table
     // (a test's).
     explicit TfmMain(const QStringList& Arguments, QWidget* Parent = nullptr,
-                     std::span<const TScreenRow> Rows = ScreenTable);
+                     std::span<const TScreenRow> Rows = CUScreenTable());
     ~TfmMain() override;
 
     // What the tests and the host messages need to see.
@@ -95,6 +81,7 @@ public slots:
 
 protected:
     bool event(QEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
 
@@ -128,6 +115,9 @@ private:
     QString BuildScreenTable(std::span<const TScreenRow> Rows);
     void AddScreen(const QString& Caption, TScreenFactory Factory, bool Visible, const QString& Key,
                    int Level, QString& Error);
+    // Runs the leave handling of the control being edited, so its value is in the form record;
+    // with ComeBack the focus then returns to it, so the user stays where they were.
+    void LeaveFocusedControl(bool ComeBack);
     void BuildNavigator();
     void ShowWantedScreen();
     QString CreateScreen(int Index);
@@ -161,6 +151,7 @@ private:
 
     std::vector<TScreenEntry> FScreens;
     std::vector<TScreenFactory> FScreenClasses;
+    int FErrorsScreen = -1; // the screen that lists the errors, from the screens table
     int FShownScreen = -1;
     int FWantedScreen = 0;
     bool FSwitching = false;

@@ -14,9 +14,6 @@ class TfmValidation : public TChildForm {
 public:
     explicit TfmValidation(QWidget* Parent = nullptr);
 
-    // Given by the main window before the screen is shown; not owned.
-    TCU2004Validation* FValidation = nullptr;
-
     QGroupBox* grpbxValidation;
     QLabel* lblValidationHeader;
     QLabel* lblValidateStatus;

@@ -127,6 +127,10 @@ bool TCU2004FormFileObject::GetTestReturn() {
     return TestReturn;
 }
 
+bool TCU2004FormFileObject::IsIndividualClient() const {
+    return GetField(CUField::ClientType) == "0";
+}
+
 void TCU2004FormFileObject::HeaderMismatch() {
     // A file with another identification text loads like any other; the host library reports
     // the mismatch itself by comparing HeaderRead with Identification.

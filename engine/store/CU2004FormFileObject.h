@@ -23,6 +23,9 @@ public:
     void HeaderMismatch() override;
     void BuildTagList() override;
 
+    // Whether the client is an individual: the host writes "0" into the client type for one.
+    bool IsIndividualClient() const;
+
     // Recomputes fields 4, 34, 6, 11, 17, 13, 15, 23, 25 and 19 from the fields they follow.
     void PrepareDerivedFields();
 

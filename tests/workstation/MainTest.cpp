@@ -1,4 +1,5 @@
 #include "workstation/Main.h"
+#include "controls/TaxEdit.h"
 #include "workstation/ActionDetails.h"
 #include "workstation/ClientDetails.h"
 #include "workstation/HelpWindow.h"
@@ -16,8 +17,11 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -37,6 +41,48 @@ struct TShownMessage {
 
 const QColor PaleGreen(204, 254, 199); // 13106892
 const QColor Yellow(255, 255, 0);
+
+// A screen with one edit box wired to the family name (field 7), as the data screens wire theirs:
+// the value is stored when the focus leaves the box.
+class TSurnameScreen : public TChildForm {
+public:
+    explicit TSurnameScreen(QWidget* Parent)
+        : TChildForm(QStringLiteral("Surname"), 0, bbNext | bbClose, Parent) {
+        setObjectName(QStringLiteral("fmSurname"));
+        ebSurname = new TTaxEdit(this);
+        ebSurname->setObjectName(QStringLiteral("ebSurname"));
+        ebSurname->setGeometry(20, 60, 200, 21);
+        ebSurname->setProperty("TabOrder", 0);
+        connect(ebSurname, &TTaxEdit::exited, this, [this] {
+            FFormFile->SetField(7, ebSurname->text().toStdString());
+            NotifyDataChanged();
+        });
+        FinishCreate();
+    }
+    static TChildForm* Make(QWidget* Parent) { return new TSurnameScreen(Parent); }
+
+    TTaxEdit* ebSurname;
+
+protected:
+    void ChildFormShow() override {
+        TChildForm::ChildFormShow();
+        ebSurname->setText(QString::fromStdString(FFormFile->GetField(7)));
+    }
+};
+
+// Answers the next modal box with Button by clicking it, as a user would.
+void answerModalBoxWith(QMessageBox::StandardButton Button, QString* Seen) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, Button, Seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        *Seen = box->text();
+        box->button(Button)->click();
+        poll->deleteLater();
+    });
+    poll->start(10);
+}
 
 } // namespace
 
@@ -68,6 +114,11 @@ private slots:
     void screenIndexOutOfBounds();
     void screenButtonsWired();
     void helpAtScreenContext();
+    void leaveHandlingRunsBeforeEverySave_data();
+    void leaveHandlingRunsBeforeEverySave();
+    void screensFollowTheWindowsSize();
+    void screensPaintTheirBackground();
+    void screensAreAttachedAndFindTheErrorsScreenInTheTable();
 
 private:
     std::unique_ptr<TempDir> FDir;
@@ -505,6 +556,119 @@ void TestMain::helpAtScreenContext() {
     main->mnuHelpGeneral->trigger();
     QCOMPARE(main->HelpWindow()->CurrentContext(), 0);
     QVERIFY(FMessages.isEmpty());
+}
+
+void TestMain::leaveHandlingRunsBeforeEverySave_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("close, Yes in a real box") << "close";
+    QTest::newRow("screen's Close button, Yes in a real box") << "closeButton";
+    QTest::newRow("File/Save") << "fileSave";
+    QTest::newRow("Save button") << "saveButton";
+    QTest::newRow("File/Save while the window is not active") << "inactiveSave";
+}
+
+void TestMain::leaveHandlingRunsBeforeEverySave() {
+    QFETCH(QString, path);
+    static constexpr TScreenRow rows[] = {{"Surname", &TSurnameScreen::Make, "", true, 1}};
+    const QString file = copyExampleForm("7");
+    TfmMain main({"RETURN=7", "DIR=" + FData}, nullptr, rows);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    auto* edit = main.findChild<TTaxEdit*>(QStringLiteral("ebSurname"));
+    QTRY_VERIFY(edit->hasFocus());
+    edit->selectAll();
+    QTest::keyClicks(edit, "Zed");
+
+    SetMessageFunction(nullptr); // the real question box from here on
+    QString asked;
+    if (path == "close") {
+        answerModalBoxWith(QMessageBox::Yes, &asked);
+        QVERIFY(main.close());
+        QCOMPARE(asked, QStringLiteral("Save changes?"));
+    } else if (path == "closeButton") {
+        answerModalBoxWith(QMessageBox::Yes, &asked);
+        // Pressed from the keyboard (its shortcut), so the box being edited keeps the focus.
+        main.CurrentScreen()->btnClose->click();
+        QTRY_VERIFY(!main.isVisible());
+        QCOMPARE(asked, QStringLiteral("Save changes?"));
+    } else if (path == "fileSave") {
+        main.mnuFileSave->trigger();
+        QVERIFY2(edit->hasFocus(), "the user stays in the box");
+    } else if (path == "saveButton") {
+        QTest::mouseClick(main.btnSave, Qt::LeftButton);
+        QVERIFY(edit->hasFocus());
+    } else {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(!main.isActiveWindow());
+        main.mnuFileSave->trigger();
+    }
+    TCU2004FormFileObject saved;
+    saved.FileName = file.toStdString();
+    QVERIFY(saved.LoadFromFile());
+    QCOMPARE(QString::fromStdString(saved.GetField(7)), QStringLiteral("Zed"));
+}
+
+void TestMain::screensFollowTheWindowsSize() {
+    auto main = start({"RETURN=5", "DIR=" + FData});
+    TChildForm* screen = main->CurrentScreen();
+    for (const QSize size : {QSize(1000, 700), QSize(700, 520), QSize(1200, 800)}) {
+        main->resize(size);
+        QTRY_COMPARE(screen->size(), main->pnlClient->size());
+        // The bottom buttons keep to the right and bottom edges.
+        QCOMPARE(screen->btnClose->geometry().right(), screen->width() - 9);
+        QCOMPARE(screen->btnClose->geometry().bottom(), screen->height() - 1);
+        // The two columns are laid out anew: the right column starts half the width across.
+        auto* left = screen->findChild<QGroupBox*>(QStringLiteral("grpbxClientType"));
+        auto* right = screen->findChild<QGroupBox*>(QStringLiteral("grpbxClientID"));
+        const int columnWidth = (screen->width() - 17) / 2;
+        QCOMPARE(left->width(), columnWidth);
+        QCOMPARE(right->x(), left->x() + columnWidth + 9);
+    }
+}
+
+void TestMain::screensPaintTheirBackground() {
+    auto main = start({"RETURN=5", "DIR=" + FData});
+    for (int screenIndex : {0, 1, 2}) {
+        PostPrivateMessage(main.get(), WM_NEXT_SCREEN, 1, screenIndex);
+        QTRY_COMPARE(main->ShownScreen(), screenIndex);
+        TChildForm* screen = main->CurrentScreen();
+        // Whatever was on the panel before (here magenta) must not show through.
+        QImage image(screen->size(), QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        screen->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QColor face = screen->palette().color(QPalette::Button);
+        QCOMPARE(image.pixelColor(2, screen->height() - 3), face);
+        QCOMPARE(image.pixelColor(screen->width() / 2, screen->height() - 3), face);
+    }
+}
+
+void TestMain::screensAreAttachedAndFindTheErrorsScreenInTheTable() {
+    // The errors screen is wherever the table puts it; a screen the main window has never heard
+    // of is connected like any other.
+    static constexpr TScreenRow rows[] = {
+        {"Surname", &TSurnameScreen::Make, "", true, 1},
+        {"Errors", [](QWidget* Parent) -> TChildForm* { return new TfmValidation(Parent); }, "",
+         true, 1, true},
+        {"Surname again", &TSurnameScreen::Make, "", true, 1},
+    };
+    copyExampleForm("7");
+    TfmMain main({"RETURN=7", "DIR=" + FData}, nullptr, rows);
+    main.show();
+    QTRY_COMPARE(main.ShownScreen(), 0);
+    TChildForm* screen = main.CurrentScreen();
+    QCOMPARE(screen->FFormFile, main.FormFile());
+    QVERIFY(screen->FValidation);
+    QVERIFY(screen->FOnDataChanged);
+    QCOMPARE(static_cast<TSurnameScreen*>(screen)->ebSurname->text(),
+             QString::fromStdString(main.FormFile()->GetField(7)));
+
+    screen->FRequestScreen(2);
+    QTRY_COMPARE(main.ShownScreen(), 2);
+    QTest::mouseClick(main.btnVErrors, Qt::LeftButton);
+    QTRY_COMPARE(main.ShownScreen(), 1);
+    QCOMPARE(main.CurrentScreen()->objectName(), QStringLiteral("fmValidation"));
 }
 
 QTEST_MAIN(TestMain)
