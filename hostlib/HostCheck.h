@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/HostContract.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -7,8 +9,8 @@
 // The check that the practice-management host is recent enough for this library. Any other
 // program that loads the library is served without a check.
 
-constexpr std::string_view RequiredCentralVersion = "1.4.2.0";
-constexpr std::string_view HostExecutableName = "ORVEXCENTRAL.EXE";
+constexpr std::string_view RequiredCentralVersion = HostContract::RequiredHostVersion;
+constexpr std::string_view HostExecutableName = HostContract::HostExecutableName;
 
 // Shows a message to the user and returns when it was read.
 using ShowMessageFunction =

@@ -3,6 +3,7 @@
 #include "hostsim/FormLibrary.h"
 
 #include "engine/store/CUFields.h"
+#include "platform/HostContract.h"
 #include "platform/ProcessInfo.h"
 #include "platform/RegistryKey.h"
 #include "platform/WindowStation.h"
@@ -22,15 +23,11 @@ extern char** environ;
 
 namespace {
 
-constexpr int32_t OpenCommand = 1;
-constexpr int32_t ValidateAndWriteELSCommand = 3;
-constexpr int32_t CloseCommand = 4;
-constexpr int32_t SaveCommand = 5;
-constexpr int32_t VEditErrors = -1;
-
-constexpr const char* MessagingDefault = "OrvexCentralMessaging";
-constexpr const char* ModuleStartDefault = "OrvexModuleStartMessage";
-constexpr std::uint32_t ClosingSaved = 65538;
+constexpr int32_t OpenCommand = TX_OPEN;
+constexpr int32_t ValidateAndWriteELSCommand = TX_VALIDATE_AND_WRITE_ELS;
+constexpr int32_t CloseCommand = TX_CLOSE;
+constexpr int32_t SaveCommand = TX_SAVE;
+constexpr int32_t VEditErrors = TX_VEDIT_ERRORS;
 
 bool hasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -39,9 +36,10 @@ bool hasDisplay() {
     return false;
 }
 
-std::string registeredName(const TRegistryKey& Key, const char* Value, const char* Default) {
+std::string registeredName(const TRegistryKey& Key, std::string_view Value,
+                           std::string_view Default) {
     const std::string name = Key.ReadString(Value);
-    return name.empty() ? Default : name;
+    return name.empty() ? std::string(Default) : name;
 }
 
 } // namespace
@@ -112,22 +110,23 @@ int THostSimulator::startAndWatchWorkstation() {
     TRegistryKey key;
     key.Open();
     const std::uint32_t messaging = station.RegisterWindowMessage(
-        registeredName(key, "REGISTER_MESSAGE_NAME_1", MessagingDefault));
-    const std::uint32_t moduleStart = station.RegisterWindowMessage(
-        registeredName(key, "REGISTER_MESSAGE_NAME_2", ModuleStartDefault));
+        registeredName(key, HostContract::MessagingNameValue, HostContract::MessagingNameDefault));
+    const std::uint32_t moduleStart = station.RegisterWindowMessage(registeredName(
+        key, HostContract::ModuleStartNameValue, HostContract::ModuleStartNameDefault));
     TStationWindow window(station, WindowClass, WindowTitle);
     if (FOptions.FindBy == THostOptions::TFindBy::PublishedHandle)
-        key.WriteInteger("RECEIVER_HANDLE", window.Handle());
+        key.WriteInteger(HostContract::ReceiverHandleValue, window.Handle());
     else
-        key.DeleteValue("RECEIVER_HANDLE");
+        key.DeleteValue(HostContract::ReceiverHandleValue);
     key.Save();
 
     const std::string workstation =
         FOptions.Workstation.empty() ? besideMe("../workstation/TX2004CU") : FOptions.Workstation;
-    std::vector<std::string> args = {workstation, "RETURN=" + FOptions.ClientId,
-                                     "DIR=" + FOptions.Dir};
+    std::vector<std::string> args = {workstation,
+                                     std::string(HostContract::ClientArgument) + FOptions.ClientId,
+                                     std::string(HostContract::FolderArgument) + FOptions.Dir};
     if (FOptions.ReadOnly)
-        args.push_back("READONLY");
+        args.push_back(std::string(HostContract::ReadOnlyArgument));
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
@@ -146,7 +145,8 @@ int THostSimulator::startAndWatchWorkstation() {
                      << " for client " << message->LParam << '\n';
             else if (message->Message == messaging)
                 FLog << "orvex-central: workstation closing for client " << message->LParam
-                     << (message->WParam == ClosingSaved ? ", form saved" : ", form not saved")
+                     << (message->WParam == HostContract::ClosingSaved ? ", form saved"
+                                                                       : ", form not saved")
                      << '\n';
             else
                 FLog << "orvex-central: message " << message->Message << " (" << message->WParam

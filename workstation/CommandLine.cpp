@@ -1,8 +1,14 @@
 #include "workstation/CommandLine.h"
 
+#include "platform/HostContract.h"
+
 namespace {
 
 // The value after Prefix when Argument begins with it in any case.
+QLatin1StringView latin1(std::string_view Text) {
+    return QLatin1StringView(Text.data(), qsizetype(Text.size()));
+}
+
 std::optional<QString> valueAfter(const QString& Argument, QLatin1StringView Prefix) {
     if (!Argument.startsWith(Prefix, Qt::CaseInsensitive))
         return std::nullopt;
@@ -14,11 +20,11 @@ std::optional<QString> valueAfter(const QString& Argument, QLatin1StringView Pre
 TCommandLine TCommandLine::Parse(const QStringList& Arguments) {
     TCommandLine result;
     for (const QString& argument : Arguments) {
-        if (auto id = valueAfter(argument, QLatin1StringView("RETURN=")))
+        if (auto id = valueAfter(argument, latin1(HostContract::ClientArgument)))
             result.ClientID = *id;
-        else if (auto dir = valueAfter(argument, QLatin1StringView("DIR=")))
+        else if (auto dir = valueAfter(argument, latin1(HostContract::FolderArgument)))
             result.DataDir = *dir;
-        else if (argument.compare(QLatin1StringView("READONLY"), Qt::CaseInsensitive) == 0)
+        else if (argument.compare(latin1(HostContract::ReadOnlyArgument), Qt::CaseInsensitive) == 0)
             result.ReadOnly = true;
     }
     return result;

@@ -40,10 +40,6 @@ constexpr int ClientReferenceField = 53;
 constexpr TColor GradientEndColour = 15134194;
 constexpr TColor NoVErrorsColour = 13106892; // pale green
 constexpr TColor VErrorsColour = 65535;      // yellow
-constexpr std::uint32_t NotSavedLow = 1, SavedLow = 2, ClosingHigh = 1;
-constexpr char MessagingNameValue[] = "REGISTER_MESSAGE_NAME_1";
-constexpr char ModuleStartNameValue[] = "REGISTER_MESSAGE_NAME_2";
-constexpr char ReceiverHandleValue[] = "RECEIVER_HANDLE";
 constexpr char MainWindowClass[] = "TfmMain";
 
 void setTextColour(QWidget* Widget, QColor Colour) {
@@ -149,20 +145,11 @@ QString TfmMain::FormFilePath() const {
 
 void TfmMain::OpenStation() {
     try {
-        FStation = std::make_unique<TWindowStation>();
-        FStationWindow = std::make_unique<TStationWindow>(*FStation, MainWindowClass,
-                                                          windowTitle().toStdString());
-        // The host sends nothing back; whatever arrives is read and dropped, so the window's
-        // queue never fills.
-        FStationNotifier =
-            new QSocketNotifier(FStationWindow->FileDescriptor(), QSocketNotifier::Read, this);
-        connect(FStationNotifier, &QSocketNotifier::activated, this, [this] {
-            while (FStationWindow->Receive()) {
-            }
-        });
+        FHostLink.Open(MainWindowClass, windowTitle().toStdString());
+        auto* notifier =
+            new QSocketNotifier(FHostLink.FileDescriptor(), QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this] { FHostLink.DropReceived(); });
     } catch (const std::exception& e) {
-        FStationWindow.reset();
-        FStation.reset();
         ShowMessage(this, QMessageBox::Warning,
                     tr("Orvex Central cannot be told about this session: %1")
                         .arg(QString::fromLocal8Bit(e.what())));
@@ -170,7 +157,7 @@ void TfmMain::OpenStation() {
 }
 
 TWindowHandle TfmMain::Handle() const {
-    return FStationWindow ? FStationWindow->Handle() : 0;
+    return FHostLink.Handle();
 }
 
 std::uint32_t TfmMain::ClientNumber() const {
@@ -178,59 +165,19 @@ std::uint32_t TfmMain::ClientNumber() const {
 }
 
 void TfmMain::RegisterHostMessages() {
-    FMessagingName.clear();
-    FModuleStartName.clear();
-    TRegistryKey key;
-    if (key.Open()) {
-        FMessagingName = QString::fromStdString(key.ReadString(MessagingNameValue));
-        FModuleStartName = QString::fromStdString(key.ReadString(ModuleStartNameValue));
-        key.Close();
-    }
-    if (FMessagingName.isEmpty())
-        FMessagingName = QStringLiteral("OrvexCentralMessaging");
-    if (FModuleStartName.isEmpty())
-        FModuleStartName = QStringLiteral("OrvexModuleStartMessage");
-    if (!FStation)
-        return;
-    FMessagingMsg = FStation->RegisterWindowMessage(FMessagingName.toStdString());
-    FModuleStartMsg = FStation->RegisterWindowMessage(FModuleStartName.toStdString());
+    FHostLink.RegisterMessages();
     // Only a client the host can name back is announced: without a valid id the start fails.
     if (TCommandLine::ClientNumber(FClientID))
-        PostToHost(FModuleStartMsg, Handle(), ClientNumber());
+        TellHost([this] { FHostLink.AnnounceStart(ClientNumber()); });
 }
 
-void TfmMain::PostToHost(std::uint32_t Message, std::uint32_t WParam, std::uint32_t LParam) {
-    if (!FStation || Message == 0)
-        return;
-    const TPostedMessage triple{Message, WParam, LParam};
-    // The published handle is read afresh for every message: the host may have restarted.
-    TRegistryKey key;
-    std::optional<std::uint32_t> receiver;
-    if (key.Open()) {
-        receiver = key.ReadInteger(ReceiverHandleValue);
-        key.Close();
-    }
-    if (receiver && FStation->IsWindow(*receiver)) {
-        FStation->PostMessage(*receiver, triple);
-        return;
-    }
+void TfmMain::TellHost(const std::function<void()>& Post) {
     try {
-        for (const TWindowInfo& window : FStation->EnumWindows())
-            if (FindHostWindow(window, triple))
-                return;
+        Post();
     } catch (const std::exception&) {
         ShowMessage(this, QMessageBox::Information,
                     tr("Error sending \"Tax Module Closing\" message to Orvex Central"));
     }
-}
-
-bool TfmMain::FindHostWindow(const TWindowInfo& Window, const TPostedMessage& Message) {
-    const std::string_view className = std::string_view(Window.ClassName).substr(0, 255);
-    const std::string_view title = std::string_view(Window.Title).substr(0, 255);
-    if (!className.starts_with(HostClassPrefix) || !title.starts_with(HostTitlePrefix))
-        return false;
-    FStation->PostMessage(Window.Handle, Message);
-    return true;
 }
 
 void TfmMain::OpenFormFile() {
@@ -337,8 +284,7 @@ void TfmMain::SendClosingMessage() {
     // A start that never named a valid client was never announced, so nothing is closed either.
     if (!TCommandLine::ClientNumber(FClientID))
         return;
-    const std::uint32_t low = (FReadOnly || !FSaved) ? NotSavedLow : SavedLow;
-    PostToHost(FMessagingMsg, (ClosingHigh << 16) | low, ClientNumber());
+    TellHost([this] { FHostLink.AnnounceClosing(ClientNumber(), FSaved && !FReadOnly); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "workstation/Child.h"
 #include "workstation/HelpWindow.h"
+#include "workstation/HostLink.h"
 #include "workstation/ScreenTable.h"
 
 #include "platform/WindowStation.h"
@@ -38,8 +39,6 @@ class TfmMain : public QMainWindow {
 public:
     static constexpr int MaxScreens = 4;
     static constexpr int MaxScreenClasses = 3;
-    static constexpr char HostClassPrefix[] = "TApplication";
-    static constexpr char HostTitlePrefix[] = "Orvex Central";
 
     // Arguments are the command line without the program's name. Rows replace the screens table
     // (a test's).
@@ -57,15 +56,9 @@ public:
     int ShownScreen() const { return FShownScreen; }
     TChildForm* CurrentScreen() const { return FCurrentScreen; }
     TCU2004FormFileObject* FormFile() const { return FFormFile.get(); }
-    std::uint32_t MessagingMsg() const { return FMessagingMsg; }
-    std::uint32_t ModuleStartMsg() const { return FModuleStartMsg; }
+    std::uint32_t MessagingMsg() const { return FHostLink.MessagingMsg(); }
+    std::uint32_t ModuleStartMsg() const { return FHostLink.ModuleStartMsg(); }
     THelpWindow* HelpWindow() const { return FHelpWindow; }
-
-    // A message to the host; dropped silently when no host window is found.
-    void PostToHost(std::uint32_t Message, std::uint32_t WParam, std::uint32_t LParam);
-    // The test of one window of the enumeration: true (and the message posted) when it is the
-    // host's application window, which ends the enumeration.
-    bool FindHostWindow(const TWindowInfo& Window, const TPostedMessage& Message);
 
     void RefreshVErrors();
     void SelectScreenByKey(const QString& Caption, const QString& Key);
@@ -102,6 +95,8 @@ private:
     void FormShow();
     bool FormCloseQuery();
     void SendClosingMessage();
+    // Runs Post, a message to the host; a failure to reach the host is told to the user.
+    void TellHost(const std::function<void()>& Post);
     bool SaveForm();
 
     // Layout
@@ -139,15 +134,9 @@ private:
     bool FSaved = false;
     bool FStartError = false;
     bool FClosingAgreed = false;
-    QString FMessagingName;
-    QString FModuleStartName;
-    std::uint32_t FMessagingMsg = 0;
-    std::uint32_t FModuleStartMsg = 0;
     std::unique_ptr<TCU2004FormFileObject> FFormFile;
     std::unique_ptr<TCU2004Validation> FValidation;
-    std::unique_ptr<TWindowStation> FStation;
-    std::unique_ptr<TStationWindow> FStationWindow;
-    QSocketNotifier* FStationNotifier = nullptr;
+    THostLink FHostLink;
 
     std::vector<TScreenEntry> FScreens;
     std::vector<TScreenFactory> FScreenClasses;
