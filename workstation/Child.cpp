@@ -4,13 +4,20 @@
 #include "workstation/DisplayCommon.h"
 #include "workstation/MiscOptionsObject.h"
 
+#include "controls/DateEdit.h"
+#include "controls/TaxEdit.h"
 #include "engine/store/CU2004FormFileObject.h"
 
 #include <algorithm>
+#include <stdexcept>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
@@ -20,6 +27,8 @@
 namespace {
 
 constexpr int SummaryField = 76;
+constexpr char DesignSizeProperty[] = "DesignSize";
+constexpr char GroupProperty[] = "StoreGroup";
 constexpr auto Top = TAnchors::akTop;
 constexpr auto Right = TAnchors::akRight;
 constexpr auto Bottom = TAnchors::akBottom;
@@ -135,6 +144,7 @@ QGroupBox* TChildForm::AddGroupBox(const QString& Name, const QString& Caption, 
     box->setObjectName(Name);
     box->setAccessibleName(Caption);
     FAnchors->Place(box, Design, DesignSize, Anchors);
+    box->setProperty(DesignSizeProperty, Design.size());
     auto* header = new QLabel(Caption, box);
     header->setObjectName(QStringLiteral("lbl") + Name.mid(5) + QStringLiteral("Header"));
     header->setAlignment(Qt::AlignCenter);
@@ -174,8 +184,182 @@ void TChildForm::ChildFormCreate() {
 }
 
 void TChildForm::ChildFormShow() {
-    if (FFormFile)
-        lblClientDetailSummary->setText(FromFormText(FFormFile->GetField(SummaryField)));
+    if (!FFormFile)
+        return;
+    lblClientDetailSummary->setText(FromFormText(FFormFile->GetField(SummaryField)));
+    LoadControls();
+}
+
+// ---- controls from a design table ----------------------------------------------------------
+
+namespace {
+
+// A memo keeps lines apart with CR LF in the form record, as the ELS file and the host expect.
+QString memoFromForm(std::string_view Value) {
+    return FromFormText(Value).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+std::string memoToForm(const QString& Text) {
+    QString lines = Text;
+    return ToFormText(lines.replace(u'\n', QStringLiteral("\r\n")));
+}
+
+TCustomNumEdit* makeEdit(const TControlDesign& Design, QWidget* Parent) {
+    TCustomNumEdit* edit = Design.Kind == TControlKind::Date
+                               ? static_cast<TCustomNumEdit*>(new TDateEdit(Parent))
+                               : new TTaxEdit(Parent);
+    if (Design.Kind == TControlKind::Edit) {
+        edit->SetNumericType(Design.NumericType);
+        edit->SetATODataType(Design.DataType);
+    }
+    if (Design.MaxLength > 0)
+        edit->SetMaxLength(Design.MaxLength);
+    return edit;
+}
+
+} // namespace
+
+QWidget* TChildForm::createControl(const TControlDesign& Design, QGroupBox* Group) {
+    const QString caption = QString::fromLatin1(Design.Caption ? Design.Caption : "");
+    switch (Design.Kind) {
+    case TControlKind::Label:
+        return new QLabel(caption, Group);
+    case TControlKind::Edit:
+    case TControlKind::Date: {
+        TCustomNumEdit* edit = makeEdit(Design, Group);
+        connect(edit, &TCustomNumEdit::exited, this,
+                [this, group = Group->objectName()] { StoreGroup(group); });
+        return edit;
+    }
+    case TControlKind::Memo: {
+        auto* memo = new QPlainTextEdit(Group);
+        memo->setTabChangesFocus(true); // Tab leaves the memo, as in every other box
+        storeOnLeave(memo, Group->objectName());
+        return memo;
+    }
+    case TControlKind::Check: {
+        auto* check = new QCheckBox(caption, Group);
+        // Only the user's click stores; a state set while loading does not.
+        connect(check, &QCheckBox::clicked, this,
+                [this, group = Group->objectName()] { StoreGroup(group); });
+        return check;
+    }
+    case TControlKind::Combo: {
+        auto* combo = new QComboBox(Group);
+        storeOnLeave(combo, Group->objectName());
+        return combo;
+    }
+    }
+    return nullptr;
+}
+
+void TChildForm::storeOnLeave(QWidget* Widget, const QString& Group) {
+    Widget->setProperty(GroupProperty, Group);
+    Widget->installEventFilter(this);
+}
+
+bool TChildForm::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event->type() == QEvent::FocusOut) {
+        // Leaving for another window, a popup or the menu is no leave of the box.
+        const auto reason = static_cast<QFocusEvent*>(Event)->reason();
+        const bool windowChange = reason == Qt::ActiveWindowFocusReason ||
+                                  reason == Qt::PopupFocusReason ||
+                                  reason == Qt::MenuBarFocusReason;
+        const QVariant group = Watched->property(GroupProperty);
+        if (!windowChange && group.isValid())
+            StoreGroup(group.toString());
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
+void TChildForm::CreateControls(std::span<const TControlDesign> Designs) {
+    for (const TControlDesign& design : Designs) {
+        auto* group = findChild<QGroupBox*>(QString::fromLatin1(design.Group));
+        if (!group)
+            throw std::logic_error(std::string("No group box ") + design.Group + " for " +
+                                   design.Name);
+        QWidget* widget = createControl(design, group);
+        widget->setObjectName(QString::fromLatin1(design.Name));
+        if (design.Caption)
+            widget->setAccessibleName(QString::fromLatin1(design.Caption));
+        if (design.TabOrder >= 0)
+            widget->setProperty("TabOrder", design.TabOrder);
+        else
+            widget->setFocusPolicy(Qt::NoFocus);
+        FAnchors->Place(widget, design.Place, group->property(DesignSizeProperty).toSize(),
+                        design.Anchors);
+        FControls.push_back({&design, widget});
+    }
+}
+
+QWidget* TChildForm::Control(const QString& Name) const {
+    for (const TPlacedControl& control : FControls)
+        if (control.Widget->objectName() == Name)
+            return control.Widget;
+    return nullptr;
+}
+
+void TChildForm::LoadControls() {
+    if (!FFormFile)
+        return;
+    for (const TPlacedControl& control : FControls)
+        if (control.Design->Field >= 0)
+            LoadControl(*control.Design, control.Widget);
+}
+
+void TChildForm::LoadControl(const TControlDesign& Design, QWidget* Widget) {
+    const std::string& value = FFormFile->GetField(Design.Field);
+    switch (Design.Kind) {
+    case TControlKind::Label:
+        static_cast<QLabel*>(Widget)->setText(FromFormText(value));
+        break;
+    case TControlKind::Edit:
+    case TControlKind::Date:
+        static_cast<TCustomNumEdit*>(Widget)->AssignText(FromFormText(value));
+        break;
+    case TControlKind::Memo:
+        static_cast<QPlainTextEdit*>(Widget)->setPlainText(memoFromForm(value));
+        break;
+    case TControlKind::Check:
+        static_cast<QCheckBox*>(Widget)->setChecked(FFormFile->IsFieldChecked(Design.Field));
+        break;
+    case TControlKind::Combo: {
+        auto* combo = static_cast<QComboBox*>(Widget);
+        combo->setCurrentIndex(combo->findText(FromFormText(value)));
+        break;
+    }
+    }
+}
+
+void TChildForm::StoreControl(const TControlDesign& Design, QWidget* Widget) {
+    switch (Design.Kind) {
+    case TControlKind::Label:
+        return; // shows a value, never changes it
+    case TControlKind::Edit:
+    case TControlKind::Date:
+        FFormFile->SetField(Design.Field, ToFormText(static_cast<TCustomNumEdit*>(Widget)->text()));
+        return;
+    case TControlKind::Memo:
+        FFormFile->SetField(Design.Field,
+                            memoToForm(static_cast<QPlainTextEdit*>(Widget)->toPlainText()));
+        return;
+    case TControlKind::Check:
+        FFormFile->SetFieldFlag(Design.Field, static_cast<QCheckBox*>(Widget)->isChecked());
+        return;
+    case TControlKind::Combo:
+        FFormFile->SetField(Design.Field,
+                            ToFormText(static_cast<QComboBox*>(Widget)->currentText()));
+        return;
+    }
+}
+
+void TChildForm::StoreGroup(const QString& Group) {
+    if (!FFormFile)
+        return;
+    for (const TPlacedControl& control : FControls)
+        if (control.Design->Field >= 0 && QLatin1StringView(control.Design->Group) == Group)
+            StoreControl(*control.Design, control.Widget);
+    NotifyDataChanged();
 }
 
 bool TChildForm::HasOwnClickHandler(const QObject* Button) {

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <span>
+#include <vector>
 
 #include "workstation/Anchors.h"
+#include "workstation/ControlDesign.h"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -56,6 +60,8 @@ public:
 
     // Tells whoever listens that the screen has written to the form record.
     void NotifyDataChanged();
+    // The control of that name from the screen's design table; null when there is none.
+    QWidget* Control(const QString& Name) const;
 
     // Marks a button whose click the screen handles itself; the main window then gives it no
     // action of its own.
@@ -86,6 +92,19 @@ protected:
     // Finishes construction: call at the end of a derived constructor.
     void FinishCreate();
 
+    // Builds the controls of a design table in their group boxes (made before with
+    // AddGroupBox), with their names, places, tab orders and settings, and wires each box's
+    // leave and each check box's click to StoreGroup. The table must outlive the screen.
+    void CreateControls(std::span<const TControlDesign> Designs);
+    // Loads every control with a field from the form record (called by ChildFormShow).
+    void LoadControls();
+    // Writes every field of the group's controls to the form record, then NotifyDataChanged.
+    void StoreGroup(const QString& Group);
+    // The generic moves of one control's value; a screen overrides them for its special rules
+    // and calls these for the rest.
+    virtual void LoadControl(const TControlDesign& Design, QWidget* Widget);
+    virtual void StoreControl(const TControlDesign& Design, QWidget* Widget);
+
     // Connects the button's click to Handler and marks it as handled by the screen.
     template <class THandler> void SetOwnClickHandler(QAbstractButton* Button, THandler Handler) {
         Button->setProperty(OwnClickHandlerProperty, true);
@@ -104,6 +123,15 @@ private:
     int FHelpContext;
     QList<QGroupBox*> FGroupBoxes;
     QList<QLabel*> FGroupHeaders;
+    struct TPlacedControl {
+        const TControlDesign* Design;
+        QWidget* Widget;
+    };
+    std::vector<TPlacedControl> FControls;
+
+    QWidget* createControl(const TControlDesign& Design, QGroupBox* Group);
+    void storeOnLeave(QWidget* Widget, const QString& Group);
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
     void createHeader(const QString& Title);
     void createBottomButtons(int BottomButtons);
