@@ -7,7 +7,6 @@
 #include "engine/store/CU2004FormFileObject.h"
 #include "engine/store/CUFields.h"
 #include "engine/store/ELSFile.h"
-#include "engine/validation/CU2004ValidationControl.h"
 
 #include <algorithm>
 
@@ -191,21 +190,18 @@ int CuformApp::tags(const std::string& File) {
     return ExitOk;
 }
 
-bool CuformApp::validateFile(const std::string& File, bool StopAtFirstError,
-                             TCU2004FormFileObject& Form, TCU2004Validation& Validation) {
+std::optional<TValidateClientResult> CuformApp::validateFile(const std::string& File,
+                                                             bool StopAtFirstError,
+                                                             TCU2004FormFileObject& Form) {
     if (!loadExisting(Form, File))
-        return false;
-    Form.BuildTagList();
-    Validation.TestReturn = Form.IsFieldChecked(CUField::TestReturn);
-    Validation.StopAtFirstError = StopAtFirstError;
-    Validation.AssignTagLines(Form.TagLines);
+        return std::nullopt;
     try {
-        Validation.Validate();
+        return ValidateClient(Form,
+                              {.StopAtFirstError = StopAtFirstError, .CollectFindings = false});
     } catch (const std::exception& e) {
         fail(File, Problem(e));
-        return false;
+        return std::nullopt;
     }
-    return true;
 }
 
 int CuformApp::validate(const std::vector<std::string>& Operands) {
@@ -222,14 +218,14 @@ int CuformApp::validate(const std::vector<std::string>& Operands) {
         if (files.size() > 1)
             FOut << file << ":\r\n";
         TCU2004FormFileObject form;
-        TCU2004Validation validation;
-        if (!validateFile(file, !listAll, form, validation)) {
+        const auto result = validateFile(file, !listAll, form);
+        if (!result) {
             status = ExitBadInput;
             continue;
         }
-        for (const std::string& line : validation.Errors)
+        for (const std::string& line : result->Errors)
             FOut << line << "\r\n";
-        if (!validation.Passed)
+        if (!result->Passed)
             status = std::max(status, ExitNotPassed);
     }
     return status;
@@ -254,13 +250,13 @@ int CuformApp::els(const std::vector<std::string>& Files) {
     int status = ExitOk;
     for (const std::string& file : Files) {
         TCU2004FormFileObject form;
-        TCU2004Validation validation;
-        if (!validateFile(file, true, form, validation)) {
+        const auto result = validateFile(file, true, form);
+        if (!result) {
             status = ExitBadInput;
             continue;
         }
-        if (!validation.Passed) {
-            FOut << file << ": not written: " << firstVError(validation.Errors) << '\n';
+        if (!result->Passed) {
+            FOut << file << ": not written: " << firstVError(result->Errors) << '\n';
             status = std::max(status, ExitNotPassed);
             continue;
         }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "engine/validation/ValidateClient.h"
+
 #include <exception>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
 class TCU2004FormFileObject;
-class TCU2004Validation;
 
 // The command-line tool over the engine, for scripts and batch work: shows, reads and writes
 // the fields of a CU form file, prints its ELS tag lines, validates forms and writes their ELS
@@ -38,10 +40,10 @@ private:
 
     // Loads an existing form file; false (after reporting) when it is missing or unreadable.
     bool loadExisting(TCU2004FormFileObject& Form, const std::string& File);
-    // Builds the form's tag lines and validates them with the form's test-return flag. False
-    // (after reporting) when the file cannot be read or its tag lines cannot be parsed.
-    bool validateFile(const std::string& File, bool StopAtFirstError, TCU2004FormFileObject& Form,
-                      TCU2004Validation& Validation);
+    // Loads and validates one form file. Nothing (after reporting) when the file cannot be read
+    // or its tag lines cannot be parsed.
+    std::optional<TValidateClientResult>
+    validateFile(const std::string& File, bool StopAtFirstError, TCU2004FormFileObject& Form);
     bool parseFieldNumber(const std::string& Text, int& FieldNo);
     int fail(const std::string& Subject, const std::string& What);
 

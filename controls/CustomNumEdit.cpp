@@ -15,9 +15,14 @@
 #include "controls/ValidChars.h"
 #include "engine/validation/IdentifierChecks.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -29,8 +34,6 @@ using TKind = TCustomNumEdit::TNumericType;
 // Characters 0 to 26 (Backspace, Tab, Enter and the control-letter combinations) are never
 // filtered.
 constexpr char16_t LastControlChar = 26;
-// QLineEdit's own "no limit".
-constexpr int UnlimitedLength = 32767;
 // Fixed notation never shows more significant digits than this.
 constexpr int MaxPrecision = 18;
 
@@ -108,6 +111,16 @@ QString keepNumberChars(const QString& Text, bool WithHyphen) {
             (WithHyphen && c == u'-'))
             kept += c;
     return kept;
+}
+
+// The Paste item of QLineEdit's standard menu: named in newer Qt versions, known by its text
+// (translated as QLineEdit translates it) in older ones.
+QAction* pasteAction(const QMenu* Menu) {
+    const QString text = QLineEdit::tr("&Paste");
+    for (QAction* action : Menu->actions())
+        if (action->objectName() == u"edit-paste" || action->text().startsWith(text))
+            return action;
+    return nullptr;
 }
 
 QString printed(const char* Format, int Digits, double Value) {
@@ -243,10 +256,10 @@ void TCustomNumEdit::SetValidChars(const QString& Value) {
 }
 
 void TCustomNumEdit::SetMaxLength(int Value) {
-    if (Value == FMaxLength)
-        return;
+    // Kept away from QLineEdit::setMaxLength, which would also cut the text the program sets (a
+    // currency box showing 1234.5 for 1234.50, a long name stored cut): the limit is enforced
+    // where the user's input arrives instead.
     FMaxLength = Value;
-    setMaxLength(Value > 0 ? Value : UnlimitedLength);
 }
 
 // Reading the value --------------------------------------------------------------------------
@@ -379,28 +392,130 @@ void TCustomNumEdit::AssignText(const QString& Value) {
 // Typing --------------------------------------------------------------------------------------
 
 void TCustomNumEdit::keyPressEvent(QKeyEvent* Event) {
+    if (Event->matches(QKeySequence::Paste)) {
+        PasteFitting(QClipboard::Clipboard);
+        Event->accept();
+        return;
+    }
     const QString typed = Event->text();
     const bool shortcut =
         Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     // Escape is the window's key (it cancels a dialog), never a character of the text.
     const bool escape = Event->key() == Qt::Key_Escape;
-    if (typed.size() != 1 || shortcut || escape || typed[0].unicode() <= LastControlChar) {
+    if (typed.isEmpty() || shortcut || escape || typed[0].unicode() <= LastControlChar) {
         QLineEdit::keyPressEvent(Event);
         return;
     }
-    const std::optional<QChar> c = FilteredChar(typed[0]);
-    if (!c) {
+    QString inserted = typed;
+    if (typed.size() == 1) {
+        const std::optional<QChar> c = FilteredChar(typed[0]);
+        if (!c) {
+            Event->accept();
+            return;
+        }
+        inserted = *c;
+    }
+    // A full box takes no more keys, silently, as the toolkit's edit box does.
+    inserted = FittingPart(inserted, selectedText().size());
+    if (inserted.isEmpty()) {
         Event->accept();
         return;
     }
-    if (*c == typed[0]) {
+    PassKey(Event, inserted);
+}
+
+// Hands the key on to QLineEdit with Text in place of the typed text.
+void TCustomNumEdit::PassKey(QKeyEvent* Event, const QString& Text) {
+    if (Text == Event->text()) {
         QLineEdit::keyPressEvent(Event);
         return;
     }
-    QKeyEvent changed(Event->type(), Event->key(), Event->modifiers(), QString(*c),
-                      Event->isAutoRepeat(), static_cast<ushort>(Event->count()));
+    QKeyEvent changed(Event->type(), Event->key(), Event->modifiers(), Text, Event->isAutoRepeat(),
+                      static_cast<ushort>(Event->count()));
     QLineEdit::keyPressEvent(&changed);
     Event->setAccepted(changed.isAccepted());
+}
+
+QString TCustomNumEdit::FittingPart(const QString& Text, qsizetype Replaced) const {
+    if (FMaxLength <= 0)
+        return Text;
+    // A text the program made longer than the limit leaves no room at all.
+    const qsizetype kept = text().size() - Replaced;
+    return Text.left(std::max<qsizetype>(0, FMaxLength - kept));
+}
+
+void TCustomNumEdit::PasteFitting(QClipboard::Mode Mode) {
+    if (isReadOnly())
+        return;
+    const QString fitting =
+        FittingPart(QGuiApplication::clipboard()->text(Mode), selectedText().size());
+    // Nothing that fits leaves the selection alone rather than deleting it.
+    if (!fitting.isEmpty())
+        insert(fitting);
+}
+
+void TCustomNumEdit::inputMethodEvent(QInputMethodEvent* Event) {
+    // Composed text replaces the selection and any range the input method names.
+    const QString committed = Event->commitString();
+    const QString fitting =
+        FittingPart(committed, selectedText().size() + Event->replacementLength());
+    if (fitting == committed) {
+        QLineEdit::inputMethodEvent(Event);
+        return;
+    }
+    QInputMethodEvent cut(Event->preeditString(), Event->attributes());
+    cut.setCommitString(fitting, Event->replacementStart(), Event->replacementLength());
+    QLineEdit::inputMethodEvent(&cut);
+    Event->setAccepted(cut.isAccepted());
+}
+
+void TCustomNumEdit::dropEvent(QDropEvent* Event) {
+    const QMimeData* data = Event->mimeData();
+    // Text moved inside the box leaves its old place, so the length does not grow.
+    const bool moved = Event->source() == this && Event->dropAction() == Qt::MoveAction;
+    const QString dropped = data->hasText() ? data->text() : QString();
+    // A drop goes in at the place it is let go, without replacing the selection.
+    const QString fitting = FittingPart(dropped, 0);
+    if (isReadOnly() || moved || fitting == dropped) {
+        QLineEdit::dropEvent(Event);
+        return;
+    }
+    if (fitting.isEmpty()) {
+        Event->ignore();
+        return;
+    }
+    QMimeData cut;
+    cut.setText(fitting);
+    QDropEvent limited(Event->position(), Event->possibleActions(), &cut, Event->buttons(),
+                       Event->modifiers(), Event->type());
+    limited.setDropAction(Event->dropAction());
+    QLineEdit::dropEvent(&limited);
+    Event->setDropAction(limited.dropAction());
+    Event->setAccepted(limited.isAccepted());
+}
+
+void TCustomNumEdit::mouseReleaseEvent(QMouseEvent* Event) {
+    // The middle button pastes the primary selection on desktops that have one.
+    const bool selectionPaste = Event->button() == Qt::MiddleButton && !isReadOnly() &&
+                                QGuiApplication::clipboard()->supportsSelection();
+    if (!selectionPaste) {
+        QLineEdit::mouseReleaseEvent(Event);
+        return;
+    }
+    deselect();
+    PasteFitting(QClipboard::Selection);
+    Event->accept();
+}
+
+void TCustomNumEdit::contextMenuEvent(QContextMenuEvent* Event) {
+    QMenu* menu = createStandardContextMenu();
+    // The menu's Paste is QLineEdit's own, which knows nothing of MaxLength.
+    if (QAction* paste = pasteAction(menu)) {
+        disconnect(paste, &QAction::triggered, this, nullptr);
+        connect(paste, &QAction::triggered, this, [this] { PasteFitting(QClipboard::Clipboard); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(Event->globalPos());
 }
 
 // The character to insert for Typed; nothing when it is refused (the box has beeped) or when
@@ -422,8 +537,8 @@ std::optional<QChar> TCustomNumEdit::FilteredChar(QChar Typed) {
             return std::nullopt;
         }
         if (sign && !current.isEmpty()) {
-            // The minus sign always goes in front; refused when that would push a digit out.
-            if (current.size() >= QLineEdit::maxLength()) {
+            // The minus sign always goes in front; refused when the box is full.
+            if (FMaxLength > 0 && current.size() >= FMaxLength) {
                 TaxEditBeep();
                 return std::nullopt;
             }

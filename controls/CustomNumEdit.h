@@ -5,6 +5,7 @@
 
 #include "engine/validation/RuleConvention.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 
 // The single-line edit box of every typed field. It knows the ATO data type of the field and a
@@ -15,8 +16,9 @@
 // while the box is not focused and as bare digits while it is.
 //
 // exited() is raised only when a leave was accepted: screens store their values there, so they
-// never store a text that failed the checks. Form text is single-byte Windows-1252; the
-// valid-character set is over those byte values.
+// never store a text that failed the checks. MaxLength limits what the user types, pastes, drops
+// or composes; text the program sets is shown and kept whole, however long. Form text is
+// single-byte Windows-1252; the valid-character set is over those byte values.
 class TCustomNumEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(TEditAlignment Alignment READ Alignment WRITE SetAlignment)
@@ -126,7 +128,8 @@ public:
     void SetCapitaliseWords(bool Value) { FCapitaliseWords = Value; }
     bool AutoSelect() const { return FAutoSelect; }
     void SetAutoSelect(bool Value) { FAutoSelect = Value; }
-    // 0 means no limit.
+    // The most characters the user may bring the text to; 0 means no limit. Text the program
+    // sets is never cut to it.
     int MaxLength() const { return FMaxLength; }
     void SetMaxLength(int Value);
 
@@ -154,6 +157,10 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* Event) override;
+    void inputMethodEvent(QInputMethodEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+    void contextMenuEvent(QContextMenuEvent* Event) override;
     void focusInEvent(QFocusEvent* Event) override;
     void focusOutEvent(QFocusEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
@@ -182,6 +189,11 @@ private:
     void RoundForDisplay();
     QString NumberText() const;
     std::optional<QChar> FilteredChar(QChar Typed);
+    void PassKey(QKeyEvent* Event, const QString& Text);
+    // The part of Text that fits in the box when it takes the place of Replaced characters.
+    QString FittingPart(const QString& Text, qsizetype Replaced) const;
+    // Puts what fits of the clipboard in place of the selected text.
+    void PasteFitting(QClipboard::Mode Mode);
     void ApplySettings(std::optional<ushort> Decimals, std::optional<TEditAlignment> Alignment,
                        std::optional<int> MaxLength, const std::optional<QString>& ValidChars);
 

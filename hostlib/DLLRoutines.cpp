@@ -11,9 +11,8 @@
 #include "base/Exceptions.h"
 #include "base/TextUtils.h"
 #include "engine/store/CU2004FormFileObject.h"
-#include "engine/store/CUFields.h"
 #include "engine/store/ELSFile.h"
-#include "engine/validation/CU2004ValidationControl.h"
+#include "engine/validation/ValidateClient.h"
 #include "platform/ProcessInfo.h"
 
 #include <algorithm>
@@ -23,6 +22,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -31,11 +31,40 @@ constexpr std::size_t PCharAllRoom = 65535;
 
 using MessageHandler = void (*)(const char* Text, const char* Caption);
 
+// The last error as a host reads it. Recording an error may itself need memory that is not
+// there; then the error stands as out of memory, with a text that is not allocated at all.
+struct LastErrorRecord {
+    static constexpr std::string_view OutOfMemoryText = "EOutOfMemory: Out of memory";
+
+    std::string Recorded; // "Class: message"
+    bool OutOfMemory = false;
+
+    void clear() noexcept {
+        Recorded.clear();
+        OutOfMemory = false;
+    }
+    void recordOutOfMemory() noexcept {
+        Recorded.clear();
+        OutOfMemory = true;
+    }
+    void record(const char* ClassName, const char* Message) noexcept {
+        clear();
+        try {
+            Recorded.append(ClassName).append(": ").append(Message);
+        } catch (...) { // only the memory for the text can fail
+            recordOutOfMemory();
+        }
+    }
+    std::string_view text() const noexcept {
+        return OutOfMemory ? OutOfMemoryText : std::string_view(Recorded);
+    }
+};
+
 // All the library holds between calls.
 struct Library {
     std::unique_ptr<TCU2004FormFileObject> FormObject;
-    std::string LastError;    // "Class: message" of the last failed call
-    std::string ReturnBuffer; // what GetFieldPCharStr and GetFieldPCharAll point into
+    LastErrorRecord LastError; // of the last failed call
+    std::string ReturnBuffer;  // what GetFieldPCharStr and GetFieldPCharAll point into
     MessageHandler Handler = nullptr;
     // The library's own conversions, whatever the regional settings.
     std::string ShortDateFormat;
@@ -55,23 +84,21 @@ Library& library() {
     return instance;
 }
 
-void recordError(const char* ClassName, const char* Message) {
-    library().LastError = std::string(ClassName) + ": " + Message;
-}
-
-// Runs Body; on any error records it and returns Failure.
+// Runs Body; on any error records it and returns Failure. Nothing on the way out allocates
+// unless it can fall back on the out-of-memory record, so no error reaches the host.
 template <class Result, class Body> Result guarded(Result Failure, Body body) noexcept {
+    LastErrorRecord& lastError = library().LastError;
     try {
-        library().LastError.clear();
+        lastError.clear();
         return body();
     } catch (const Exception& e) {
-        recordError(e.className(), e.what());
+        lastError.record(e.className(), e.what());
     } catch (const std::bad_alloc&) {
-        recordError("EOutOfMemory", "Out of memory");
+        lastError.recordOutOfMemory();
     } catch (const std::exception& e) {
-        recordError("Exception", e.what());
+        lastError.record("Exception", e.what());
     } catch (...) {
-        recordError("Exception", "Unknown error");
+        lastError.record("Exception", "Unknown error");
     }
     return Failure;
 }
@@ -115,7 +142,7 @@ int32_t copyToCaller(const std::string& Text, char** Buffer) {
     return static_cast<int32_t>(Text.size());
 }
 
-int32_t copyBounded(const std::string& Text, char* Buffer, int32_t Size) {
+int32_t copyBounded(std::string_view Text, char* Buffer, int32_t Size) {
     if (Size > 0) {
         if (!Buffer)
             throw Exception("No buffer given");
@@ -126,19 +153,13 @@ int32_t copyBounded(const std::string& Text, char* Buffer, int32_t Size) {
     return static_cast<int32_t>(Text.size());
 }
 
-std::unique_ptr<TCU2004Validation> validateOpenForm(bool StopAtFirstError) {
-    TCU2004FormFileObject& form = openForm();
-    auto validation = std::make_unique<TCU2004Validation>();
-    form.BuildTagList();
-    validation->TestReturn = form.IsFieldChecked(CUField::TestReturn);
-    validation->StopAtFirstError = StopAtFirstError;
-    validation->AssignTagLines(form.TagLines);
-    validation->Validate();
-    return validation;
+// Commands 2 and 3 need only the verdict; the error list needs every line.
+bool validateOpenForm() {
+    return ValidateClient(openForm(), {.StopAtFirstError = true, .CollectFindings = false}).Passed;
 }
 
 std::string errorListText() {
-    return TagLinesText(validateOpenForm(false)->Errors);
+    return TagLinesText(ValidateClient(openForm(), {.CollectFindings = false}).Errors);
 }
 
 int32_t openCommand(const char* FileName) {
@@ -162,11 +183,11 @@ int32_t runCommand(int32_t Command, const char* FileName) {
     case TX_VALIDATE:
         if (!lib.FormObject)
             return TX_HOST_OR_NO_FORM;
-        return validateOpenForm(true)->Passed ? TX_DONE : TX_VEDIT_ERRORS;
+        return validateOpenForm() ? TX_DONE : TX_VEDIT_ERRORS;
     case TX_VALIDATE_AND_WRITE_ELS:
         if (!lib.FormObject)
             return TX_HOST_OR_NO_FORM;
-        if (!validateOpenForm(true)->Passed)
+        if (!validateOpenForm())
             return TX_VEDIT_ERRORS;
         WriteELSFile(lib.FormObject->FileName, lib.FormObject->TagLines);
         return TX_DONE;
@@ -332,7 +353,7 @@ char* TXAPI GetRequiredCentralVersion(char* Buffer) {
 int32_t TXAPI txGetLastError(char* Buffer, int32_t Size) {
     // Reads the last error without clearing it, so it is not guarded like the others.
     try {
-        return copyBounded(library().LastError, Buffer, Size);
+        return copyBounded(library().LastError.text(), Buffer, Size);
     } catch (...) {
         return 0;
     }

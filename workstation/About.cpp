@@ -103,6 +103,12 @@ TfmAbout::TfmAbout(QWidget* Parent) : QDialog(Parent) {
     btnLicence->setGeometry(5, 360, 160, 35);
     QFont small(QStringLiteral("Arial"), 8);
     btnLicence->setFont(small);
+    // It lies on the picture: flat, so the picture shows round its text, which is in the window
+    // colour (as the footer's), not the style's button-text colour.
+    btnLicence->setFlat(true);
+    QPalette licence = btnLicence->palette();
+    licence.setColor(QPalette::ButtonText, licence.color(QPalette::Base));
+    btnLicence->setPalette(licence);
 
     auto* pnlFooter = new QWidget(this);
     pnlFooter->setObjectName(QStringLiteral("pnlFooter"));

@@ -1,8 +1,54 @@
 #include "workstation/HelpFile.h"
 
+#include <optional>
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
+
+namespace {
+
+qsizetype indentOf(const QString& Line) {
+    qsizetype indent = 0;
+    while (indent < Line.size() && Line[indent].isSpace())
+        ++indent;
+    return indent;
+}
+
+// Gathers a topic's lines into paragraphs and list items.
+class TParagraphBuilder {
+public:
+    explicit TParagraphBuilder(std::vector<THelpFile::TParagraph>& Paragraphs)
+        : FParagraphs(Paragraphs) {}
+
+    void Add(const QString& Line) {
+        const QString text = Line.trimmed();
+        if (text.isEmpty()) {
+            FOpen = false;
+            return;
+        }
+        const qsizetype indent = indentOf(Line);
+        if (FOpen && continues(indent)) {
+            FParagraphs.back().Text += u' ' + text;
+            return;
+        }
+        FParagraphs.push_back({text, indent > 0});
+        FIndent = indent;
+        FOpen = true;
+    }
+
+private:
+    // A plain paragraph goes on with unindented lines, a list item with lines indented deeper.
+    bool continues(qsizetype Indent) const {
+        return FParagraphs.back().ListItem ? Indent > FIndent : Indent == 0;
+    }
+
+    std::vector<THelpFile::TParagraph>& FParagraphs;
+    qsizetype FIndent = 0;
+    bool FOpen = false;
+};
+
+} // namespace
 
 bool THelpFile::Load(const QString& Path) {
     FTopics.clear();
@@ -16,19 +62,17 @@ bool THelpFile::Load(const QString& Path) {
 void THelpFile::Parse(const QString& Content) {
     static const QRegularExpression heading(QStringLiteral("^\\[(\\d{1,9})\\]\\s*(.*)$"));
     FTopics.clear();
-    TTopic* current = nullptr;
+    std::optional<TParagraphBuilder> builder;
     for (const QString& line : Content.split(u'\n')) {
-        const QString trimmed = line.trimmed();
-        const auto match = heading.match(trimmed);
+        const auto match = heading.match(line.trimmed());
         if (match.hasMatch()) {
-            current = &FTopics[match.captured(1).toInt()];
-            *current = {match.captured(2), QString()};
-        } else if (current) {
-            current->Text += trimmed + u'\n';
+            TTopic& topic = FTopics[match.captured(1).toInt()];
+            topic = {match.captured(2), {}};
+            builder.emplace(topic.Paragraphs);
+        } else if (builder) {
+            builder->Add(line);
         }
     }
-    for (auto& [context, topic] : FTopics)
-        topic.Text = topic.Text.trimmed();
 }
 
 const THelpFile::TTopic* THelpFile::Topic(int Context) const {

@@ -1,17 +1,29 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include <QString>
 
 // The program's help file: topics keyed by help-context number. A line "[12001] Title" begins
 // a topic; the lines after it, up to the next topic, are its text. Lines before the first topic
 // are ignored. Topic 0 is the contents.
+//
+// The text is written wrapped at any width and flows when shown: the lines of a paragraph, up to
+// a blank line, are one paragraph. An indented line begins a list item, and lines indented
+// deeper than it continue that item.
 class THelpFile {
 public:
+    struct TParagraph {
+        QString Text; // the paragraph's lines joined with single spaces
+        bool ListItem = false;
+
+        bool operator==(const TParagraph&) const = default;
+    };
+
     struct TTopic {
         QString Title;
-        QString Text;
+        std::vector<TParagraph> Paragraphs;
     };
 
     // Reads the file; false (and no topics) when it cannot be read.

@@ -46,13 +46,31 @@ QString THelpWindow::CurrentTitle() const {
     return topic ? topic->Title : QString();
 }
 
+// The topic as rich text: a heading, then its paragraphs and lists, which wrap to the window.
+QString THelpWindow::topicHtml(const THelpFile::TTopic& Topic) {
+    QString html = QStringLiteral("<h3>%1</h3>").arg(Topic.Title.toHtmlEscaped());
+    bool inList = false;
+    for (const THelpFile::TParagraph& paragraph : Topic.Paragraphs) {
+        if (paragraph.ListItem != inList)
+            html += paragraph.ListItem ? QStringLiteral("<ul>") : QStringLiteral("</ul>");
+        inList = paragraph.ListItem;
+        const QString tag = inList ? QStringLiteral("li") : QStringLiteral("p");
+        html += QStringLiteral("<%1>%2</%1>").arg(tag, paragraph.Text.toHtmlEscaped());
+    }
+    if (inList)
+        html += QStringLiteral("</ul>");
+    return html;
+}
+
 void THelpWindow::showTopic(int Context, const QString& Note) {
     const THelpFile::TTopic* topic = FFile.Topic(Context);
     FContext = topic ? Context : -1;
-    QString text = Note.isEmpty() ? QString() : Note + QStringLiteral("\n\n");
+    QString html;
+    if (!Note.isEmpty())
+        html = QStringLiteral("<p><i>%1</i></p>").arg(Note.toHtmlEscaped());
     if (topic)
-        text += topic->Title + QStringLiteral("\n\n") + topic->Text;
-    FText->setPlainText(text);
+        html += topicHtml(*topic);
+    FText->setHtml(html);
     QSignalBlocker block(FTopicList);
     for (int row = 0; row < FTopicList->count(); ++row)
         if (FTopicList->item(row)->data(Qt::UserRole).toInt() == FContext)

@@ -28,4 +28,5 @@ private:
     QTextBrowser* FText;
 
     void showTopic(int Context, const QString& Note);
+    static QString topicHtml(const THelpFile::TTopic& Topic);
 };

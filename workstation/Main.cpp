@@ -14,6 +14,7 @@
 #include "base/Exceptions.h"
 #include "engine/store/CU2004FormFileObject.h"
 #include "engine/validation/CU2004ValidationControl.h"
+#include "engine/validation/ValidateClient.h"
 #include "platform/RegistryKey.h"
 
 #include <QAbstractButton>
@@ -655,14 +656,14 @@ void TfmMain::RefreshVErrors() {
         return;
     bool passed = false;
     try {
-        FFormFile->BuildTagList();
-        FValidation->AssignTagLines(FFormFile->TagLines);
-        FValidation->TestReturn = FFormFile->GetTestReturn();
-        FValidation->StopAtFirstError = true;
+        // The quiet check after every change: the verdict only, nobody listening in.
         FValidation->OnBeforeValidate = nullptr;
         FValidation->OnValidationError = nullptr;
         FValidation->OnAfterValidate = nullptr;
-        passed = FValidation->Validate();
+        TValidateClientOptions options;
+        options.StopAtFirstError = true;
+        options.CollectFindings = false;
+        passed = ValidateClient(*FFormFile, *FValidation, options).Passed;
     } catch (const std::exception&) {
         passed = false; // a form that cannot even be read as tags cannot be lodged
     }

@@ -3,6 +3,7 @@
 // wait.
 
 #include "engine/store/CU2004FormFileObject.h"
+#include "tests/support/MemoryLimit.h"
 #include "tests/support/TempDir.h"
 
 #include <fcntl.h>
@@ -17,13 +18,6 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer reserves terabytes of address space, so no address-space limit can be set.
-constexpr bool MemoryCanBeLimited = false;
-#else
-constexpr bool MemoryCanBeLimited = true;
-#endif
 
 struct Outcome {
     int status = -1; // the exit status, or -1 when a signal ended the program

@@ -3,12 +3,17 @@
 #include "controls/ShortDate.h"
 #include "controls/TaxEditMessages.h"
 
+#include <algorithm>
 #include <memory>
 
+#include <QAction>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QStyleOptionFrame>
 #include <QTest>
@@ -29,6 +34,10 @@ private slots:
 
     void typedKeys_data();
     void typedKeys();
+    void programTextKeptWhole_data();
+    void programTextKeptWhole();
+    void userTextCutToRoomLeft_data();
+    void userTextCutToRoomLeft();
     void identifierLeave_data();
     void identifierLeave();
     void identifierShownBareWhileFocused();
@@ -166,6 +175,10 @@ void TestTaxEdit::typedKeys_data() {
         << none << int(TCustomNumEdit::atQuestion) << keep << none << "" << 0 << "xY" << "Y" << 1;
     QTest::newRow("control characters pass")
         << int(TCustomNumEdit::ntNumeric) << none << keep << none << "12" << 2 << "\b" << "1" << 0;
+    QTest::newRow("typing stops at the maximum length")
+        << none << int(TCustomNumEdit::atNameText) << keep << 5 << "" << 0 << "abcdefg" << "Abcde" << 0;
+    QTest::newRow("a longer text from the program takes no key but Backspace")
+        << none << int(TCustomNumEdit::atNameText) << keep << 5 << "Abcdefgh" << 8 << "x\b" << "Abcdefg" << 0;
     // clang-format on
 }
 
@@ -197,6 +210,157 @@ void TestTaxEdit::typedKeys() {
     QCOMPARE(box->text(), expected);
     QCOMPARE(FBeeps, beeps);
     QVERIFY(FMessages.isEmpty());
+}
+
+// The maximum length limits the user, never the program.
+
+void TestTaxEdit::programTextKeptWhole_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("dataType");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<QString>("how"); // setText, NumValue or AssignText
+    QTest::addColumn<QString>("assigned");
+    QTest::addColumn<QString>("shown"); // before entering, while editing and after leaving
+
+    const QString name = QStringLiteral("Wolfeschlegelsteinhausen-Bergerdorff Pty"); // 40
+    const int none = -1;
+    const int cents = int(TCustomNumEdit::ntCurrencyCnt);
+    // clang-format off
+    QTest::newRow("name over its 30 characters") << none << int(TCustomNumEdit::atNameText) << 30 << "setText" << name << name;
+    QTest::newRow("cents value over 6 characters") << cents << none << 6 << "NumValue" << "1234.5" << "1234.50";
+    QTest::newRow("cents text over 6 characters") << cents << none << 6 << "AssignText" << "98765.4" << "98765.40";
+    // clang-format on
+}
+
+void TestTaxEdit::programTextKeptWhole() {
+    QFETCH(int, kind);
+    QFETCH(int, dataType);
+    QFETCH(int, maxLength);
+    QFETCH(QString, how);
+    QFETCH(QString, assigned);
+    QFETCH(QString, shown);
+
+    auto* box = new TTaxEdit;
+    if (kind >= 0)
+        box->SetNumericType(static_cast<TKind>(kind));
+    if (dataType >= 0)
+        box->SetATODataType(static_cast<TDataType>(dataType));
+    box->SetMaxLength(maxLength);
+    showWindow(box);
+    // What a screen's exit handler would store.
+    QString stored;
+    connect(box, &TCustomNumEdit::exited, box, [&stored, box] { stored = box->text(); });
+
+    if (how == u"setText")
+        box->setText(assigned);
+    else if (how == u"NumValue")
+        box->SetNumValue(assigned.toDouble());
+    else
+        box->AssignText(assigned);
+    QCOMPARE(box->text(), shown);
+
+    enter(box);
+    QCOMPARE(box->text(), shown);
+    leave();
+    QTRY_VERIFY(FOther->hasFocus());
+    QCOMPARE(FExited->count(), 1);
+    QCOMPARE(stored, shown);
+    QCOMPARE(box->text(), shown);
+    QVERIFY(FMessages.isEmpty());
+}
+
+namespace {
+
+// The ways text reaches the box other than key by key.
+enum TInputWay { PasteKey, MenuPaste, Drop, InputMethod, SeveralCharKey };
+
+void bringIn(QLineEdit* Box, TInputWay Way, const QString& Text) {
+    switch (Way) {
+    case PasteKey:
+        QGuiApplication::clipboard()->setText(Text);
+        QTest::keyClick(Box, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case MenuPaste: {
+        QGuiApplication::clipboard()->setText(Text);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                  Box->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(Box, &request);
+        auto* menu = Box->findChild<QMenu*>();
+        QVERIFY(menu);
+        const QList<QAction*> items = menu->actions();
+        const auto paste = std::find_if(items.begin(), items.end(), [](QAction* Item) {
+            return Item->text().startsWith(QStringLiteral("&Paste"));
+        });
+        QVERIFY(paste != items.end() && (*paste)->isEnabled());
+        (*paste)->trigger();
+        menu->close();
+        break;
+    }
+    case Drop: {
+        QMimeData data;
+        data.setText(Text);
+        // Let go at the right end: the text goes in after the last character.
+        const QPoint end(Box->width() - 2, Box->height() / 2);
+        QDragEnterEvent arrive(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Box, &arrive);
+        QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Box, &drop);
+        break;
+    }
+    case InputMethod: {
+        QInputMethodEvent composed;
+        composed.setCommitString(Text);
+        QApplication::sendEvent(Box, &composed);
+        break;
+    }
+    case SeveralCharKey: {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, Text);
+        QApplication::sendEvent(Box, &key);
+        break;
+    }
+    }
+}
+
+} // namespace
+
+void TestTaxEdit::userTextCutToRoomLeft_data() {
+    QTest::addColumn<int>("way");
+    QTest::addColumn<QString>("initial"); // set by the program, caret at the end
+    QTest::addColumn<int>("selectFrom");  // -1: nothing selected
+    QTest::addColumn<QString>("brought");
+    QTest::addColumn<QString>("expected");
+
+    // clang-format off
+    QTest::newRow("Ctrl+V cut to the room left") << int(PasteKey) << "12" << -1 << "345678" << "123456";
+    QTest::newRow("Ctrl+V over a selection") << int(PasteKey) << "123456" << 2 << "abcd" << "12ab56";
+    QTest::newRow("Ctrl+V into a longer text from the program") << int(PasteKey) << "1234567" << -1 << "8" << "1234567";
+    QTest::newRow("menu Paste cut to the room left") << int(MenuPaste) << "12" << -1 << "345678" << "123456";
+    QTest::newRow("drop cut to the room left") << int(Drop) << "12" << -1 << "345678" << "123456";
+    QTest::newRow("drop into a full box") << int(Drop) << "123456" << -1 << "7" << "123456";
+    QTest::newRow("input method cut to the room left") << int(InputMethod) << "12" << -1 << "345678" << "123456";
+    QTest::newRow("input method over a selection") << int(InputMethod) << "123456" << 2 << "abcd" << "12ab56";
+    QTest::newRow("key of several characters") << int(SeveralCharKey) << "1234" << -1 << "567" << "123456";
+    QTest::newRow("fits whole") << int(PasteKey) << "12" << -1 << "34" << "1234";
+    // clang-format on
+}
+
+void TestTaxEdit::userTextCutToRoomLeft() {
+    QFETCH(int, way);
+    QFETCH(QString, initial);
+    QFETCH(int, selectFrom);
+    QFETCH(QString, brought);
+    QFETCH(QString, expected);
+
+    auto* box = new TTaxEdit;
+    box->SetMaxLength(6);
+    showWindow(box);
+    enter(box);
+    box->setText(initial);
+    if (selectFrom >= 0)
+        box->setSelection(selectFrom, 2);
+    bringIn(box, static_cast<TInputWay>(way), brought);
+    QCOMPARE(box->text(), expected);
+    QCOMPARE(FBeeps, 0);
 }
 
 // Leaving ---------------------------------------------------------------------------------------

@@ -1,19 +1,79 @@
 #include "tests/hostlib/HostApi.h"
+#include "tests/support/MemoryLimit.h"
 #include "tests/support/TempDir.h"
 
 #include "engine/store/CU2004FormFileObject.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 namespace {
+
+// The process's address space in bytes, read without allocating.
+rlim_t addressSpaceInUse() {
+    char text[128] = {};
+    const int fd = ::open("/proc/self/statm", O_RDONLY);
+    if (fd < 0)
+        return 0;
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    return n > 0 ? std::strtoul(text, nullptr, 10) * ::sysconf(_SC_PAGESIZE) : 0;
+}
+
+// Under an address-space limit a little above what the process uses, takes every block the
+// allocator can still hand out so that the next allocation of any size fails, and gives it all
+// back at the end. Large blocks first, then every small size one by one: freed small blocks are
+// kept per size and handed out only for that size. The blocks are chained through their own
+// first bytes, so holding them takes no memory of its own.
+class MemoryExhaustion {
+public:
+    MemoryExhaustion() {
+        const rlim_t limit = addressSpaceInUse() + (rlim_t(16) << 20);
+        rlimit limited{limit, FOldLimit.rlim_max};
+        ::setrlimit(RLIMIT_AS, &limited);
+        for (std::size_t size = std::size_t(1) << 20; size > 2048; size /= 4)
+            take(size);
+        for (std::size_t size = 2048; size >= sizeof(void*); size -= 8)
+            take(size);
+    }
+    ~MemoryExhaustion() {
+        while (FBlocks) {
+            void* next = *static_cast<void**>(FBlocks);
+            std::free(FBlocks);
+            FBlocks = next;
+        }
+        ::setrlimit(RLIMIT_AS, &FOldLimit);
+    }
+    MemoryExhaustion(const MemoryExhaustion&) = delete;
+    MemoryExhaustion& operator=(const MemoryExhaustion&) = delete;
+
+private:
+    void take(std::size_t Size) {
+        while (void* block = std::malloc(Size)) {
+            *static_cast<void**>(block) = FBlocks;
+            FBlocks = block;
+        }
+    }
+
+    rlimit FOldLimit = [] {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_AS, &limit);
+        return limit;
+    }();
+    void* FBlocks = nullptr;
+};
 
 std::vector<std::pair<std::string, std::string>> messages;
 
@@ -379,6 +439,77 @@ TEST_F(HostLibraryTest, BadFieldNumbersFailWithTheirError) {
     EXPECT_EQ(tx.lastError(), "") << "a good call clears the last error";
     char text[8];
     EXPECT_EQ(tx.txGetLastError(text, sizeof text), 0);
+}
+
+// What a forked child saw of one export called with no memory left.
+struct OutOfMemoryOutcome {
+    bool FailureValue = false; // the export returned its failure value
+    char LastError[64] = {};   // txGetLastError right after, still without memory
+    char Later[64] = {};       // the last error of a failing call once memory is back
+};
+
+TEST_F(HostLibraryTest, RunningOutOfMemoryIsReportedAndTheHostLivesOn) {
+    if (!MemoryCanBeLimited)
+        GTEST_SKIP() << "no address-space limit under the sanitizer";
+    open(form);
+    fillValidForm();
+    const std::string longValue(4096, 'x');
+    char text[8192];
+    char* buffer = text;
+    // Each call needs memory for its work, and then recording its error needs memory too.
+    const std::vector<std::pair<const char*, std::function<bool()>>> calls = {
+        {"SetFieldPCharStr",
+         [&] {
+             tx.SetFieldPCharStr(7, longValue.c_str());
+             return true;
+         }},
+        {"GetFieldPCharAll beyond any page",
+         [&] {
+             return tx.GetFieldPCharAll(100000) == nullptr;
+         }},
+        {"txDoCommand validate",
+         [&] {
+             return tx.txDoCommand(TX_VALIDATE, nullptr, 0) == TX_FAILED;
+         }},
+        {"GetVBVErrorLst",
+         [&] {
+             return tx.GetVBVErrorLst(&buffer) == 0;
+         }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            ::alarm(20);
+            OutOfMemoryOutcome outcome;
+            {
+                MemoryExhaustion exhaustion;
+                outcome.FailureValue = call();
+                tx.txGetLastError(outcome.LastError, sizeof outcome.LastError);
+            }
+            tx.GetFieldPCharStr(-1);
+            tx.txGetLastError(outcome.Later, sizeof outcome.Later);
+            const bool written = ::write(pipeFds[1], &outcome, sizeof outcome) == sizeof outcome;
+            ::_exit(written ? 0 : 1);
+        }
+        ::close(pipeFds[1]);
+        OutOfMemoryOutcome outcome;
+        const bool read = ::read(pipeFds[0], &outcome, sizeof outcome) == sizeof outcome;
+        ::close(pipeFds[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || !read) {
+            ADD_FAILURE() << "the call ended the process (signal " << WTERMSIG(status) << ")";
+            continue;
+        }
+        EXPECT_TRUE(outcome.FailureValue);
+        EXPECT_STREQ(outcome.LastError, "EOutOfMemory: Out of memory");
+        EXPECT_STREQ(outcome.Later, "EListError: List index out of bounds (-1)");
+    }
+    EXPECT_EQ(field(7), "Nguyen") << "the children's calls left this process's form alone";
 }
 
 TEST_F(HostLibraryTest, TheRequiredHostVersionFillsExactlyEightBytes) {

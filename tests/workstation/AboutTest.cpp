@@ -8,8 +8,10 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUrl>
 
@@ -27,6 +29,7 @@ private slots:
     void linesOfTheRunningProgram();
     void versionLineWithoutStamp();
     void licenceOpensDocumentBesideProgram();
+    void licenceTextInWindowColour();
 
 private:
     QList<QUrl> FOpened;
@@ -122,6 +125,45 @@ void TestAbout::licenceOpensDocumentBesideProgram() {
     QCOMPARE(FOpened.size(), 1);
     QCOMPARE(FOpened.first().toLocalFile(),
              QCoreApplication::applicationDirPath() + QStringLiteral("/taxlicence.rtf"));
+}
+
+namespace {
+
+// Pixels clearly more blue than red, and the other way round: the anti-aliased ink of blue or of
+// red text on a grey button.
+std::pair<int, int> blueAndRedInk(const QImage& Image) {
+    int blue = 0;
+    int red = 0;
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = 0; x < Image.width(); ++x) {
+            const QColor c = Image.pixelColor(x, y);
+            blue += c.blue() - c.red() > 40;
+            red += c.red() - c.blue() > 40;
+        }
+    return {blue, red};
+}
+
+} // namespace
+
+void TestAbout::licenceTextInWindowColour() {
+    // The window colour and the button-text colour told apart, so the test sees which one the
+    // label is drawn in.
+    const QPalette original = QApplication::palette();
+    QPalette distinct = original;
+    const QColor window(0x10, 0x20, 0xA0);
+    const QColor buttonText(0xD0, 0x10, 0x10);
+    distinct.setColor(QPalette::Base, window);
+    distinct.setColor(QPalette::ButtonText, buttonText);
+    QApplication::setPalette(distinct);
+    const auto restore = qScopeGuard([&original] { QApplication::setPalette(original); });
+
+    TfmAbout about;
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QCOMPARE(about.btnLicence->palette().color(QPalette::ButtonText), window);
+    const auto [blue, red] = blueAndRedInk(about.btnLicence->grab().toImage());
+    QVERIFY2(blue > 20, qPrintable(QString::number(blue)));
+    QCOMPARE(red, 0);
 }
 
 QTEST_MAIN(TestAbout)

@@ -2,6 +2,7 @@
 #include "engine/store/CU2004FormFileObject.h"
 #include "engine/store/CUFields.h"
 #include "engine/validation/CU2004ValidationControl.h"
+#include "tests/support/SampleForms.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,34 +12,6 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 namespace {
-
-// A valid individual client: changes address and modifies activity statement details.
-void fillValidIndividual(TCU2004FormFileObject& form) {
-    const std::pair<int, const char*> values[] = {{2, "0"},
-                                                  {3, "72234561"},
-                                                  {5, "Ms"},
-                                                  {7, "Nguyen"},
-                                                  {8, "Linh"},
-                                                  {12, "123 456 782"},
-                                                  {16, "14/03/1972"},
-                                                  {18, "F"},
-                                                  {27, "Y"},
-                                                  {37, "Y"},
-                                                  {41, "27 Harbour Street"},
-                                                  {43, "WOLLONGONG"},
-                                                  {44, "NSW"},
-                                                  {45, "2500"},
-                                                  {47, "PO Box 12"},
-                                                  {49, "DAPTO"},
-                                                  {50, "NSW"},
-                                                  {51, "2530"},
-                                                  {53, "NGUY0042"},
-                                                  {56, "02"},
-                                                  {57, "4229 1000"},
-                                                  {58, "Sam Taylor"}};
-    for (auto [field, value] : values)
-        form.SetField(field, value);
-}
 
 class CUValidationTest : public ::testing::Test {
 protected:
@@ -63,7 +36,7 @@ protected:
 };
 
 TEST_F(CUValidationTest, AValidIndividualFormPassesWithoutALine) {
-    fillValidIndividual(form);
+    FillValidIndividual(form);
     EXPECT_TRUE(validate()) << ::testing::PrintToString(validation.Errors);
     EXPECT_THAT(validation.Errors, IsEmpty());
     EXPECT_TRUE(validate(true));
@@ -102,7 +75,7 @@ TEST_F(CUValidationTest, EachFaultGivesExactlyItsLines) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.field) + "=" + c.value);
         TCU2004FormFileObject faulty;
-        fillValidIndividual(faulty);
+        FillValidIndividual(faulty);
         faulty.SetField(c.field, c.value);
         faulty.BuildTagList();
         validation.StopAtFirstError = false;
@@ -130,7 +103,7 @@ TEST_F(CUValidationTest, MissingMandatoryTagsComeFirstInTableOrder) {
 }
 
 TEST_F(CUValidationTest, AMandatoryTagWithAnEmptyValueIsMissing) {
-    fillValidIndividual(form);
+    FillValidIndividual(form);
     form.SetField(CUField::AgentContactName, "");
     EXPECT_FALSE(validate());
     EXPECT_THAT(validation.Errors,
@@ -138,7 +111,7 @@ TEST_F(CUValidationTest, AMandatoryTagWithAnEmptyValueIsMissing) {
 }
 
 TEST_F(CUValidationTest, NoRequestGivesTwelveIdenticalLines) {
-    fillValidIndividual(form);
+    FillValidIndividual(form);
     form.SetField(CUField::ChangeOfAddress, "N");
     form.SetField(CUField::ModifyClientActivityStatement, "N");
     EXPECT_FALSE(validate());
@@ -147,7 +120,7 @@ TEST_F(CUValidationTest, NoRequestGivesTwelveIdenticalLines) {
 }
 
 TEST_F(CUValidationTest, ARunWithOnlyNotesPasses) {
-    fillValidIndividual(form);
+    FillValidIndividual(form);
     form.SetField(CUField::FamilyName, "Nguyyyen");
     EXPECT_TRUE(validate());
     EXPECT_THAT(validation.Errors,
@@ -155,7 +128,7 @@ TEST_F(CUValidationTest, ARunWithOnlyNotesPasses) {
 }
 
 TEST_F(CUValidationTest, StopAtFirstErrorKeepsTheNotesBeforeIt) {
-    fillValidIndividual(form);
+    FillValidIndividual(form);
     form.SetField(CUField::FamilyName, "Nguyyyen"); // M501 on ABF (entry 21)
     form.SetField(CUField::TFN, "123 456 783");     // V20 on AAD (entry 29)
     form.SetField(CUField::OtherNames, "Mai  Thi"); // V138C on BBB (entry 24), after ABF
@@ -169,7 +142,7 @@ TEST_F(CUValidationTest, StopAtFirstErrorKeepsTheNotesBeforeIt) {
 }
 
 TEST_F(CUValidationTest, FormatErrorsAreV7LinesEndingWithACarriageReturn) {
-    fillValidIndividual(form);
+    FillValidIndividual(form);
     form.SetField(CUField::FamilyName, std::string(31, 'A') + ".");
     form.SetField(CUField::DateOfBirth, "31/02/1972");
     EXPECT_FALSE(validate());
@@ -235,7 +208,7 @@ TEST_F(CUValidationTest, ParserErrorsLeaveTheRunWithAnEmptyList) {
 }
 
 TEST_F(CUValidationTest, NotificationsSeeEveryReportInOrder) {
-    fillValidIndividual(form);
+    FillValidIndividual(form);
     form.SetField(CUField::Sex, "M"); // Ms with a male sex code
     std::vector<std::string> events;
     validation.OnBeforeValidate = [&](TValidationControl& v) {
@@ -255,7 +228,7 @@ TEST_F(CUValidationTest, NotificationsSeeEveryReportInOrder) {
 }
 
 TEST_F(CUValidationTest, AnExceptionInANotificationLeavesTheRun) {
-    fillValidIndividual(form);
+    FillValidIndividual(form);
     form.SetField(CUField::Sex, "M");
     bool after = false;
     validation.OnValidationError = [](const std::string&, const std::string&, const std::string&) {
@@ -269,7 +242,7 @@ TEST_F(CUValidationTest, AnExceptionInANotificationLeavesTheRun) {
 }
 
 TEST_F(CUValidationTest, TestLodgmentsNeedTestIdentifiers) {
-    fillValidIndividual(form);
+    FillValidIndividual(form);
     form.SetTestReturn(true);
     EXPECT_FALSE(validate());
     EXPECT_THAT(validation.Errors,
