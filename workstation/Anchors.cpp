@@ -13,6 +13,16 @@ void TAnchors::Place(QWidget* Widget, QRect Design, QSize ParentDesign, int Anch
         parent->installEventFilter(this);
 }
 
+void TAnchors::Replace(QWidget* Widget, QRect Design) {
+    QWidget* parent = Widget->parentWidget();
+    for (TPlacement& placement : FPlacements)
+        if (placement.Widget == Widget) {
+            placement.Design = Design;
+            Widget->setGeometry(
+                placed(placement, parent ? parent->size() : placement.ParentDesign));
+        }
+}
+
 void TAnchors::Apply(QWidget* Parent) {
     for (const TPlacement& placement : FPlacements)
         if (placement.Widget->parentWidget() == Parent)

@@ -21,6 +21,9 @@ public:
 
     // Places Widget at Design inside its parent, whose designed client size is ParentDesign.
     void Place(QWidget* Widget, QRect Design, QSize ParentDesign, int Anchors = akLeft | akTop);
+    // Gives a widget already placed a new designed place (its anchors stay) and places it at once,
+    // so a screen's own layout rule survives every later resize of the parent.
+    void Replace(QWidget* Widget, QRect Design);
     // Places every widget of Parent again for its present size.
     void Apply(QWidget* Parent);
 

@@ -29,6 +29,8 @@ namespace {
 constexpr int SummaryField = 76;
 constexpr char DesignSizeProperty[] = "DesignSize";
 constexpr char GroupProperty[] = "StoreGroup";
+// Set while a box that stores on leave holds the focus.
+constexpr char EnteredProperty[] = "StoreOnLeaveEntered";
 constexpr auto Top = TAnchors::akTop;
 constexpr auto Right = TAnchors::akRight;
 constexpr auto Bottom = TAnchors::akBottom;
@@ -234,40 +236,48 @@ QWidget* TChildForm::createControl(const TControlDesign& Design, QGroupBox* Grou
     case TControlKind::Memo: {
         auto* memo = new QPlainTextEdit(Group);
         memo->setTabChangesFocus(true); // Tab leaves the memo, as in every other box
-        storeOnLeave(memo, Group->objectName());
+        StoreOnLeave(memo, Group->objectName());
         return memo;
     }
     case TControlKind::Check: {
         auto* check = new QCheckBox(caption, Group);
         // Only the user's click stores; a state set while loading does not.
         connect(check, &QCheckBox::clicked, this,
-                [this, group = Group->objectName()] { StoreGroup(group); });
+                [this, &Design, check] { CheckBoxClicked(Design, check); });
         return check;
     }
     case TControlKind::Combo: {
         auto* combo = new QComboBox(Group);
-        storeOnLeave(combo, Group->objectName());
+        StoreOnLeave(combo, Group->objectName());
         return combo;
     }
     }
     return nullptr;
 }
 
-void TChildForm::storeOnLeave(QWidget* Widget, const QString& Group) {
+void TChildForm::StoreOnLeave(QWidget* Widget, const QString& Group) {
     Widget->setProperty(GroupProperty, Group);
     Widget->installEventFilter(this);
 }
 
 bool TChildForm::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event->type() == QEvent::FocusIn)
+        Watched->setProperty(EnteredProperty, true);
     if (Event->type() == QEvent::FocusOut) {
         // Leaving for another window, a popup or the menu is no leave of the box.
         const auto reason = static_cast<QFocusEvent*>(Event)->reason();
         const bool windowChange = reason == Qt::ActiveWindowFocusReason ||
                                   reason == Qt::PopupFocusReason ||
                                   reason == Qt::MenuBarFocusReason;
+        // A box that never saw the focus arrive (a box that refused its leave took it straight
+        // back) was never entered, so there is nothing of it to store.
+        const bool entered = Watched->property(EnteredProperty).toBool();
         const QVariant group = Watched->property(GroupProperty);
-        if (!windowChange && group.isValid())
-            StoreGroup(group.toString());
+        if (!windowChange) {
+            Watched->setProperty(EnteredProperty, false);
+            if (entered && group.isValid())
+                StoreGroup(group.toString());
+        }
     }
     return QWidget::eventFilter(Watched, Event);
 }
@@ -351,6 +361,10 @@ void TChildForm::StoreControl(const TControlDesign& Design, QWidget* Widget) {
                             ToFormText(static_cast<QComboBox*>(Widget)->currentText()));
         return;
     }
+}
+
+void TChildForm::CheckBoxClicked(const TControlDesign& Design, QAbstractButton* /*Box*/) {
+    StoreGroup(QString::fromLatin1(Design.Group));
 }
 
 void TChildForm::StoreGroup(const QString& Group) {

@@ -104,6 +104,12 @@ protected:
     // and calls these for the rest.
     virtual void LoadControl(const TControlDesign& Design, QWidget* Widget);
     virtual void StoreControl(const TControlDesign& Design, QWidget* Widget);
+    // The user clicked a check box of the design; by default its whole group is stored. A screen
+    // whose check box does something else on a click overrides it.
+    virtual void CheckBoxClicked(const TControlDesign& Design, QAbstractButton* Box);
+    // Stores Group whenever the focus leaves Widget for another control of the window (what
+    // every combo box and memo of the design does).
+    void StoreOnLeave(QWidget* Widget, const QString& Group);
 
     // Connects the button's click to Handler and marks it as handled by the screen.
     template <class THandler> void SetOwnClickHandler(QAbstractButton* Button, THandler Handler) {
@@ -130,7 +136,6 @@ private:
     std::vector<TPlacedControl> FControls;
 
     QWidget* createControl(const TControlDesign& Design, QGroupBox* Group);
-    void storeOnLeave(QWidget* Widget, const QString& Group);
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
     void createHeader(const QString& Title);

@@ -474,8 +474,9 @@ void TestMain::statusPanels() {
              metrics.horizontalAdvance(QStringLiteral("Client = NGUY0042")) + 10);
     PostPrivateMessage(main.get(), WM_NEXT_SCREEN);
     QTRY_COMPARE(main->sbStatusPanels[0]->text(), QStringLiteral("Screen = 101"));
+    // The summary Client Details computed when it was shown first, not the one in the file.
     QCOMPARE(main->CurrentScreen()->lblClientDetailSummary->text(),
-             QStringLiteral("Ms Linh Nguyen  123 456 782"));
+             QStringLiteral("Linh Nguyen - TFN:123 456 782"));
 
     // A new form has no client reference yet.
     auto fresh = start({"RETURN=43", "DIR=" + FData});

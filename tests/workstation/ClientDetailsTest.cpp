@@ -1,0 +1,706 @@
+#include "workstation/ClientDetails.h"
+
+#include "controls/DateEdit.h"
+#include "controls/FormText.h"
+#include "controls/TaxEdit.h"
+#include "controls/TaxEditMessages.h"
+#include "engine/store/CU2004FormFileObject.h"
+#include "engine/store/CUFields.h"
+
+#include <memory>
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTest>
+
+// The Client Details screen on a real form record, driven as a user drives it: boxes are
+// clicked, typed into and left with Tab; what the record holds afterwards and what the next
+// showing of the screen displays are read back.
+
+namespace {
+
+using namespace CUField;
+
+const char* const Individual = "0";
+const char* const Company = "1";
+
+// Valid numbers other than the ones the fixtures start with.
+constexpr char OtherTFN[] = "876543210";
+constexpr char OtherABN[] = "53004085616";
+
+} // namespace
+
+class TestClientDetails : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void layoutFollowsTheClientType_data();
+    void layoutFollowsTheClientType();
+    void eachBoxIsStoredOnLeaveAndShownAgain_data();
+    void eachBoxIsStoredOnLeaveAndShownAgain();
+    void titleAndSuffixListsIgnoreCaseAndTypeAhead();
+    void sexBoxesExcludeEachOtherAndStoreOnLeave();
+    void previousNameIsErasedWhileTheAnswerIsNo();
+    void emptyingANumberEmptiesItsTrailingBox_data();
+    void emptyingANumberEmptiesItsTrailingBox();
+    void aRefusedLeaveStoresNothing_data();
+    void aRefusedLeaveStoresNothing();
+    void summaryFitsTheHeader_data();
+    void summaryFitsTheHeader();
+    void summaryFollowsTypingWithoutANotification();
+    void tabChainFollowsTheDesign_data();
+    void tabChainFollowsTheDesign();
+    void theCalendarOpensFromTheKeyboard();
+    void everyControlIsNamedByItsCaption();
+    void columnsFollowTheWidth();
+
+private:
+    TCU2004FormFileObject FForm;
+    std::unique_ptr<TfmClientDetails> FScreen;
+    int FChanges = 0;
+    QStringList FMessages;
+    TMessageBoxFunction FOldMessage;
+    TBeepFunction FOldBeep;
+
+    void setFields(std::initializer_list<std::pair<int, const char*>> Fields);
+    void showScreen();
+    void typeInto(const char* Name, const QString& Text);
+    std::string field(int FieldNo) const { return FForm.GetField(FieldNo); }
+    QString focused() const;
+    bool fitsSummary(const QString& Text) const;
+
+    template <class T = QWidget> T* control(const char* Name) const {
+        T* widget = qobject_cast<T*>(FScreen->Control(QLatin1StringView(Name)));
+        if (!widget)
+            qFatal("no control %s", Name);
+        return widget;
+    }
+};
+
+void TestClientDetails::initTestCase() {
+    // Messages of the edit boxes are answered here; no beeps in a test run.
+    FOldMessage =
+        SetTaxEditMessageFunction([this](QWidget*, const QString& Text) { FMessages << Text; });
+    FOldBeep = SetTaxEditBeepFunction([] {});
+}
+
+void TestClientDetails::cleanupTestCase() {
+    SetTaxEditMessageFunction(FOldMessage);
+    SetTaxEditBeepFunction(FOldBeep);
+}
+
+void TestClientDetails::init() {
+    FForm.Fields.clear();
+    FChanges = 0;
+    FMessages.clear();
+}
+
+void TestClientDetails::cleanup() {
+    FScreen.reset();
+}
+
+void TestClientDetails::setFields(std::initializer_list<std::pair<int, const char*>> Fields) {
+    for (const auto& [fieldNo, value] : Fields)
+        FForm.SetField(fieldNo, value);
+}
+
+// A new screen on the record, as the main window makes one at every switch.
+void TestClientDetails::showScreen() {
+    FScreen = std::make_unique<TfmClientDetails>();
+    TScreenContext context;
+    context.FormFile = &FForm;
+    context.OnDataChanged = [this](QObject* Sender) {
+        QCOMPARE(Sender, FScreen.get());
+        ++FChanges;
+    };
+    FScreen->Attach(context);
+    FScreen->show();
+    QVERIFY(QTest::qWaitForWindowActive(FScreen.get()));
+}
+
+// Clicks into the box, replaces its text by typing and leaves it with Tab.
+void TestClientDetails::typeInto(const char* Name, const QString& Text) {
+    auto* box = control<QLineEdit>(Name);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, Text);
+    QTest::keyClick(box, Qt::Key_Tab);
+}
+
+QString TestClientDetails::focused() const {
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+}
+
+bool TestClientDetails::fitsSummary(const QString& Text) const {
+    const QFontMetrics metrics(FScreen->lblClientDetailSummary->font());
+    return metrics.horizontalAdvance(Text) <= TfmClientDetails::SummaryWidth;
+}
+
+// ---- layouts ---------------------------------------------------------------------------------
+
+void TestClientDetails::layoutFollowsTheClientType_data() {
+    QTest::addColumn<QByteArray>("clientType");
+    QTest::addColumn<bool>("individual");
+    QTest::newRow("0 is an individual") << QByteArray("0") << true;
+    QTest::newRow("1") << QByteArray("1") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("00") << QByteArray("00") << false;
+}
+
+void TestClientDetails::layoutFollowsTheClientType() {
+    QFETCH(QByteArray, clientType);
+    QFETCH(bool, individual);
+    FForm.SetField(ClientType, clientType.toStdString());
+    setFields({{FamilyName, "Nguyen"},
+               {NonIndividualName1, "Acme Holdings"},
+               {TFN, "123 456 782"},
+               {ChangeOfName, "Y"},
+               {PreviousName1, "Tran"},
+               {TaxAgentNumber, "72234561"},
+               {AgentContactName, "Sam Taylor"},
+               {AgentAreaCode, "02"},
+               {AgentPhone, "4229 1000"},
+               {ClientReference, "NGUY0042"}});
+    showScreen();
+
+    QCOMPARE(FScreen->grpbxClientName_Individual->isVisible(), individual);
+    QCOMPARE(FScreen->grpbxClientName_NI->isVisible(), !individual);
+    // Only the group on display is loaded.
+    QCOMPARE(control<TTaxEdit>("ebSurname_I")->text(),
+             individual ? QStringLiteral("Nguyen") : QString());
+    QCOMPARE(control<TTaxEdit>("ebSurname_NI")->text(),
+             individual ? QString() : QStringLiteral("Acme Holdings"));
+    QCOMPARE(control<TTaxEdit>("ebClientType")->text(),
+             individual ? QStringLiteral("Individual") : QStringLiteral("Non Individual"));
+
+    // The previous name: a surname for a person, two lines of a name otherwise.
+    const QString caption =
+        individual ? QStringLiteral("Previous Surname") : QStringLiteral("Previous Name");
+    QCOMPARE(FScreen->lblSurname_Change->text(), caption);
+    QCOMPARE(FScreen->ebSurname_Change->accessibleName(), caption);
+    QCOMPARE(FScreen->ebSurname_Change->MaxLength(), individual ? 30 : 38);
+    QCOMPARE(FScreen->ebBusinessName2_Change->isVisible(), !individual);
+    QCOMPARE(FScreen->ebSurname_Change->text(), QStringLiteral("Tran"));
+
+    // The host's values are shown and cannot be changed.
+    const std::pair<const char*, const char*> readOnly[] = {
+        {"ebAgentNumber", "72234561"}, {"ebAgentName", "Sam Taylor"}, {"ebAgentAreaCode", "02"},
+        {"ebAgentPhone", "4229 1000"}, {"ebClientID", "NGUY0042"},
+    };
+    for (const auto& [name, value] : readOnly) {
+        QCOMPARE(control<TTaxEdit>(name)->text(), QLatin1StringView(value));
+        QVERIFY(!control(name)->isEnabled());
+    }
+    QVERIFY(!control("ebClientType")->isEnabled());
+    QCOMPARE(FChanges, 0); // showing notifies nobody
+}
+
+void TestClientDetails::eachBoxIsStoredOnLeaveAndShownAgain_data() {
+    QTest::addColumn<QByteArray>("clientType");
+    QTest::addColumn<QByteArray>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("fieldNo");
+    QTest::addColumn<QByteArray>("stored");
+
+    const QByteArray person = Individual;
+    const QByteArray company = Company;
+    QTest::newRow("surname") << person << QByteArray("ebSurname_I") << "van der berg" << FamilyName
+                             << QByteArray("Van Der Berg");
+    QTest::newRow("first name") << person << QByteArray("ebFirstName_I") << "jane" << FirstName
+                                << QByteArray("Jane");
+    QTest::newRow("other names") << person << QByteArray("ebOtherName_I") << "mary ann"
+                                 << OtherNames << QByteArray("Mary Ann");
+    QTest::newRow("date of birth")
+        << person << QByteArray("ebDOB") << "14031972" << DateOfBirth << QByteArray("14/03/1972");
+    QTest::newRow("TFN grouped") << person << QByteArray("ebTFN_I") << OtherTFN << TFN
+                                 << QByteArray("876 543 210");
+    QTest::newRow("TFN trailing") << person << QByteArray("ebTFN_CAC_I") << "7" << TrailingNumeric
+                                  << QByteArray("7");
+    QTest::newRow("ABN grouped") << person << QByteArray("ebABN_I") << OtherABN << ABN
+                                 << QByteArray("53 004 085 616");
+    QTest::newRow("ABN branch") << person << QByteArray("ebABN_I_TrailingNumeric") << "002"
+                                << ABNBranch << QByteArray("002");
+    QTest::newRow("previous surname") << person << QByteArray("ebSurname_Change") << "jones"
+                                      << PreviousName1 << QByteArray("Jones");
+    QTest::newRow("name line 1") << company << QByteArray("ebSurname_NI") << "acme pty ltd"
+                                 << NonIndividualName1 << QByteArray("Acme Pty Ltd");
+    QTest::newRow("name line 2") << company << QByteArray("ebFirstname_NI") << "trading & co"
+                                 << NonIndividualName2 << QByteArray("Trading & Co");
+    QTest::newRow("company TFN") << company << QByteArray("ebTFN_NI") << OtherTFN << TFN
+                                 << QByteArray("876 543 210");
+    QTest::newRow("company TFN trailing")
+        << company << QByteArray("ebTFNCAC_NI") << "12" << TrailingNumeric << QByteArray("12");
+    QTest::newRow("company ABN") << company << QByteArray("ebABN_NI") << OtherABN << ABN
+                                 << QByteArray("53 004 085 616");
+    QTest::newRow("company ABN branch")
+        << company << QByteArray("ebABN_TrailingNumeric") << "3" << ABNBranch << QByteArray("3");
+    QTest::newRow("previous name 1") << company << QByteArray("ebSurname_Change") << "old name"
+                                     << PreviousName1 << QByteArray("Old Name");
+    QTest::newRow("previous name 2") << company << QByteArray("ebBusinessName2_Change") << "group"
+                                     << PreviousName2 << QByteArray("Group");
+}
+
+void TestClientDetails::eachBoxIsStoredOnLeaveAndShownAgain() {
+    QFETCH(QByteArray, clientType);
+    QFETCH(QByteArray, box);
+    QFETCH(QString, typed);
+    QFETCH(int, fieldNo);
+    QFETCH(QByteArray, stored);
+    FForm.SetField(ClientType, clientType.toStdString());
+    setFields({{TFN, "123 456 782"}, {ABN, "51 824 753 556"}, {ChangeOfName, "Y"}});
+    showScreen();
+
+    typeInto(box.constData(), typed);
+    QCOMPARE(field(fieldNo), stored.toStdString());
+    QCOMPARE(FChanges, 1);
+    QVERIFY(FMessages.isEmpty());
+
+    showScreen();
+    QCOMPARE(control<QLineEdit>(box.constData())->text(), QString::fromLatin1(stored));
+}
+
+// ---- lists and check boxes ---------------------------------------------------------------------
+
+void TestClientDetails::titleAndSuffixListsIgnoreCaseAndTypeAhead() {
+    setFields({{ClientType, Individual}, {Title, "MR"}, {Suffix, "junior"}});
+    showScreen();
+    auto* title = FScreen->cbxTitle;
+    auto* suffix = FScreen->cbxSuffix;
+    QCOMPARE(title->count(), 117);
+    QCOMPARE(suffix->count(), 13);
+    QCOMPARE(title->currentText(), QStringLiteral("Mr"));
+    QCOMPARE(suffix->currentText(), QStringLiteral("Junior"));
+
+    // Leaving any box of the group stores the list items as the lists spell them.
+    typeInto("ebSurname_I", QStringLiteral("Smith"));
+    QCOMPARE(field(Title), std::string("Mr"));
+    QCOMPARE(field(Suffix), std::string("Junior"));
+
+    // Back into the title list from the surname.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(focused(), QStringLiteral("cbxTitle"));
+    const std::pair<char, const char*> keys[] = {
+        {'D', "Dame"}, {'o', "Doctor"}, {'x', ""}, {'m', "Madam"}, {'\b', ""}, {'d', "Dame"},
+    };
+    for (const auto& [key, shown] : keys) {
+        if (key == '\b')
+            QTest::keyClick(title, Qt::Key_Backspace);
+        else
+            QTest::keyClick(title, key);
+        QCOMPARE(title->currentText(), QLatin1StringView(shown));
+    }
+    QCOMPARE(focused(), QStringLiteral("cbxTitle")); // typed keys never move on
+    QTest::keyClick(title, Qt::Key_Tab);
+    QCOMPARE(field(Title), std::string("Dame"));
+
+    // Every entry starts the typed text afresh: "o" alone begins no title.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(focused(), QStringLiteral("cbxTitle"));
+    QTest::keyClick(title, 'o');
+    QCOMPARE(title->currentIndex(), -1);
+
+    // The suffix list types ahead the same way.
+    suffix->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(suffix, "jus");
+    QCOMPARE(suffix->currentText(), QStringLiteral("Justice of the Peace"));
+    QTest::keyClick(suffix, Qt::Key_Tab);
+    QCOMPARE(field(Suffix), std::string("Justice of the Peace"));
+    QCOMPARE(field(Title), std::string());
+}
+
+void TestClientDetails::sexBoxesExcludeEachOtherAndStoreOnLeave() {
+    setFields({{ClientType, Individual}, {Sex, "F"}});
+    showScreen();
+    auto* male = FScreen->chkbxMale;
+    auto* female = FScreen->chkbxFemale;
+    QVERIFY(!male->isChecked());
+    QVERIFY(female->isChecked());
+
+    // A click only keeps the boxes apart; leaving the box stores.
+    QTest::mouseClick(male, Qt::LeftButton);
+    QVERIFY(male->isChecked());
+    QVERIFY(!female->isChecked());
+    QCOMPARE(field(Sex), std::string("F"));
+    QCOMPARE(FChanges, 0);
+    QTest::keyClick(male, Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("chkbxFemale"));
+    QCOMPARE(field(Sex), std::string("M"));
+    QCOMPARE(FChanges, 1);
+
+    // Clicking the checked box unchecks it and leaves the other unchecked.
+    QTest::mouseClick(male, Qt::LeftButton);
+    QVERIFY(!male->isChecked());
+    QVERIFY(!female->isChecked());
+    QTest::keyClick(male, Qt::Key_Tab);
+    QCOMPARE(field(Sex), std::string());
+
+    // Only the exact codes check a box, and leaving the group stores what the boxes show.
+    FForm.SetField(Sex, "m");
+    showScreen();
+    QVERIFY(!FScreen->chkbxMale->isChecked());
+    QVERIFY(!FScreen->chkbxFemale->isChecked());
+    typeInto("ebSurname_I", QStringLiteral("Smith"));
+    QCOMPARE(field(Sex), std::string());
+}
+
+void TestClientDetails::previousNameIsErasedWhileTheAnswerIsNo() {
+    setFields({{ClientType, Individual},
+               {ChangeOfName, "N"},
+               {PreviousName1, "Old"},
+               {PreviousName2, "Name"}});
+    showScreen();
+    auto* changed = FScreen->chkbxNameChanged;
+    QVERIFY(!changed->isChecked());
+    QCOMPARE(field(PreviousName1), std::string());
+    QCOMPARE(field(PreviousName2), std::string());
+    QVERIFY(!FScreen->ebSurname_Change->isEnabled());
+    QVERIFY(!FScreen->lblSurname_Change->isEnabled());
+    QCOMPARE(FChanges, 0);
+
+    QTest::mouseClick(changed, Qt::LeftButton);
+    QCOMPARE(field(ChangeOfName), std::string("Y"));
+    QVERIFY(FScreen->ebSurname_Change->isEnabled());
+    QCOMPARE(FScreen->ebSurname_Change->text(), QString());
+    QCOMPARE(FChanges, 1);
+
+    typeInto("ebSurname_Change", QStringLiteral("brown"));
+    QCOMPARE(field(PreviousName1), std::string("Brown"));
+    QCOMPARE(FChanges, 2);
+    showScreen(); // kept while the answer is yes
+    QCOMPARE(FScreen->ebSurname_Change->text(), QStringLiteral("Brown"));
+
+    QTest::mouseClick(FScreen->chkbxNameChanged, Qt::LeftButton);
+    QCOMPARE(field(ChangeOfName), std::string("N"));
+    QCOMPARE(field(PreviousName1), std::string());
+    QCOMPARE(FScreen->ebSurname_Change->text(), QString());
+    QVERIFY(!FScreen->ebSurname_Change->isEnabled());
+    QCOMPARE(FChanges, 3);
+}
+
+// ---- numbers -----------------------------------------------------------------------------------
+
+void TestClientDetails::emptyingANumberEmptiesItsTrailingBox_data() {
+    QTest::addColumn<QByteArray>("clientType");
+    QTest::addColumn<QByteArray>("number");
+    QTest::addColumn<QByteArray>("trailing");
+    QTest::addColumn<int>("numberField");
+    QTest::addColumn<int>("trailingField");
+    QTest::addColumn<int>("otherTrailingField");
+    QTest::newRow("TFN") << QByteArray(Individual) << QByteArray("ebTFN_I")
+                         << QByteArray("ebTFN_CAC_I") << TFN << TrailingNumeric << ABNBranch;
+    QTest::newRow("ABN") << QByteArray(Individual) << QByteArray("ebABN_I")
+                         << QByteArray("ebABN_I_TrailingNumeric") << ABN << ABNBranch
+                         << TrailingNumeric;
+    QTest::newRow("company TFN") << QByteArray(Company) << QByteArray("ebTFN_NI")
+                                 << QByteArray("ebTFNCAC_NI") << TFN << TrailingNumeric
+                                 << ABNBranch;
+    QTest::newRow("company ABN") << QByteArray(Company) << QByteArray("ebABN_NI")
+                                 << QByteArray("ebABN_TrailingNumeric") << ABN << ABNBranch
+                                 << TrailingNumeric;
+}
+
+void TestClientDetails::emptyingANumberEmptiesItsTrailingBox() {
+    QFETCH(QByteArray, clientType);
+    QFETCH(QByteArray, number);
+    QFETCH(QByteArray, trailing);
+    QFETCH(int, numberField);
+    QFETCH(int, trailingField);
+    QFETCH(int, otherTrailingField);
+    FForm.SetField(ClientType, clientType.toStdString());
+    setFields({{TFN, "123 456 782"},
+               {TrailingNumeric, "12"},
+               {ABN, "51 824 753 556"},
+               {ABNBranch, "001"}});
+    showScreen();
+
+    typeInto(number.constData(), QString());
+    QCOMPARE(field(numberField), std::string());
+    QCOMPARE(field(trailingField), std::string());
+    QCOMPARE(control<QLineEdit>(trailing.constData())->text(), QString());
+    QVERIFY(!field(otherTrailingField).empty()); // the other number still has its own
+    QCOMPARE(FChanges, 1);
+}
+
+void TestClientDetails::aRefusedLeaveStoresNothing_data() {
+    QTest::addColumn<QByteArray>("clientType");
+    QTest::addColumn<QByteArray>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("fieldNo");
+    QTest::addColumn<QString>("corrected");
+    QTest::newRow("TFN check digit")
+        << QByteArray(Individual) << QByteArray("ebTFN_I") << "123456789"
+        << "Invalid Tax File Number (TFN)" << TFN << OtherTFN;
+    QTest::newRow("ABN check digits")
+        << QByteArray(Individual) << QByteArray("ebABN_I") << "12345678901"
+        << "Invalid Australian Business Number (ABN)" << ABN << OtherABN;
+    QTest::newRow("company TFN") << QByteArray(Company) << QByteArray("ebTFN_NI") << "123456789"
+                                 << "Invalid Tax File Number (TFN)" << TFN << OtherTFN;
+    QTest::newRow("no such date")
+        << QByteArray(Individual) << QByteArray("ebDOB") << "31/02/2004"
+        << "The date must be a day, month and year in dd/mm/yyyy format, such as 25/12/1970"
+        << DateOfBirth << "29/02/2004";
+}
+
+void TestClientDetails::aRefusedLeaveStoresNothing() {
+    QFETCH(QByteArray, clientType);
+    QFETCH(QByteArray, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(int, fieldNo);
+    QFETCH(QString, corrected);
+    FForm.SetField(ClientType, clientType.toStdString());
+    setFields({{TFN, "123 456 782"}, {ABN, "51 824 753 556"}, {DateOfBirth, "14/03/1972"}});
+    const std::string before = field(fieldNo);
+    showScreen();
+
+    typeInto(box.constData(), typed);
+    QCOMPARE(FMessages, QStringList{message});
+    QCOMPARE(focused(), QLatin1StringView(box)); // the box keeps the focus
+    QCOMPARE(field(fieldNo), before);
+    QCOMPARE(FChanges, 0);
+
+    typeInto(box.constData(), corrected);
+    QCOMPARE(FMessages.size(), 1);
+    QVERIFY(focused() != QLatin1StringView(box));
+    QVERIFY(field(fieldNo) != before);
+    QCOMPARE(FChanges, 1);
+}
+
+// ---- client summary ----------------------------------------------------------------------------
+
+void TestClientDetails::summaryFitsTheHeader_data() {
+    QTest::addColumn<QByteArray>("clientType");
+    QTest::addColumn<QString>("first");  // first name, or a company's second line
+    QTest::addColumn<QString>("second"); // surname, or a company's first line
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("longer"); // the try before it, which must not fit
+
+    const QByteArray person = Individual;
+    const QByteArray company = Company;
+    const QString n = QStringLiteral(" - TFN:123 456 782");
+    QTest::newRow("names whole") << person << "John"
+                                 << "Smith"
+                                 << "John Smith" + n << QString();
+    QTest::newRow("surname and initial")
+        << person << "Christopher"
+        << "Montgomery-Smith"
+        << "Montgomery-Smith C" + n << "Christopher Montgomery-Smith" + n;
+    QTest::newRow("surname alone, exactly 160 pixels")
+        << person << "Walter"
+        << "Wolfeschlegelsteinhausenber"
+        << "Wolfeschlegelsteinhausenber" + n << "Wolfeschlegelsteinhausenber W" + n;
+    QTest::newRow("surname cut") << person << "Anne"
+                                 << "Wolfeschlegelsteinhausenberger"
+                                 << "Wolfeschlegelsteinhausenb..." + n
+                                 << "Wolfeschlegelsteinhausenbe..." + n;
+    QTest::newRow("company whole") << company << QString() << "Acme"
+                                   << "Acme" + n << QString();
+    QTest::newRow("company cut") << company << "Holdings Trust"
+                                 << "Australian Consolidated"
+                                 << "Australian Consolidated Ho..." + n
+                                 << "Australian Consolidated Hol..." + n;
+}
+
+void TestClientDetails::summaryFitsTheHeader() {
+    QFETCH(QByteArray, clientType);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, summary);
+    QFETCH(QString, longer);
+    const bool individual = clientType == Individual;
+    setFields({{ClientType, clientType.constData()}, {TFN, "123 456 782"}});
+    showScreen();
+    // Measured in the header line's narrow font.
+    QVERIFY(QFontInfo(FScreen->lblClientDetailSummary->font()).family().contains(u"Narrow"));
+    QVERIFY2(fitsSummary(summary), qPrintable(summary));
+    QVERIFY2(longer.isEmpty() || !fitsSummary(longer), qPrintable(longer));
+
+    typeInto(individual ? "ebFirstName_I" : "ebFirstname_NI", first);
+    typeInto(individual ? "ebSurname_I" : "ebSurname_NI", second);
+    QCOMPARE(FScreen->lblClientDetailSummary->text(), summary);
+    QCOMPARE(FromFormText(field(ClientSummary)), summary);
+
+    // The next showing computes the same from the record.
+    FForm.SetField(ClientSummary, "stale");
+    showScreen();
+    QCOMPARE(FScreen->lblClientDetailSummary->text(), summary);
+    QCOMPARE(FromFormText(field(ClientSummary)), summary);
+}
+
+void TestClientDetails::summaryFollowsTypingWithoutANotification() {
+    // Nothing entered: the blank between the names stays.
+    setFields({{ClientType, Individual}});
+    showScreen();
+    QCOMPARE(FScreen->lblClientDetailSummary->text(), QStringLiteral("  - TFN:"));
+    QCOMPARE(field(ClientSummary), std::string("  - TFN:"));
+
+    // Typing recomputes and keeps the summary; only leaving the box tells of a change.
+    auto* surname = control<QLineEdit>("ebSurname_I");
+    QTest::mouseClick(surname, Qt::LeftButton);
+    QTest::keyClicks(surname, "lee");
+    QCOMPARE(FScreen->lblClientDetailSummary->text(), QStringLiteral(" Lee - TFN:"));
+    QCOMPARE(field(ClientSummary), std::string(" Lee - TFN:"));
+    QCOMPARE(FChanges, 0);
+    QTest::keyClick(surname, Qt::Key_Tab);
+    QCOMPARE(FChanges, 1);
+
+    // The number as typed, then in its groups once the box is left.
+    auto* tfn = control<QLineEdit>("ebTFN_I");
+    QTest::mouseClick(tfn, Qt::LeftButton); // leaves the first name: a second store
+    QCOMPARE(FChanges, 2);
+    QTest::keyClicks(tfn, "123456782");
+    QCOMPARE(field(ClientSummary), std::string(" Lee - TFN:123456782"));
+    QCOMPARE(FChanges, 2);
+    QTest::keyClick(tfn, Qt::Key_Tab);
+    QCOMPARE(field(ClientSummary), std::string(" Lee - TFN:123 456 782"));
+    QCOMPARE(FChanges, 3);
+
+    // A company with no second line: no blank before the number part.
+    setFields({{ClientType, Company}, {NonIndividualName1, "Acme"}});
+    showScreen();
+    QCOMPARE(field(ClientSummary), std::string("Acme - TFN:123 456 782"));
+}
+
+// ---- keyboard ----------------------------------------------------------------------------------
+
+void TestClientDetails::tabChainFollowsTheDesign_data() {
+    QTest::addColumn<QByteArray>("clientType");
+    QTest::addColumn<QStringList>("chain");
+    // The header buttons, which the design gives no place, come before the bottom ones.
+    const QStringList tail = {"ebSurname_Change", "chkbxNameChanged", "btnHelp",
+                              "btnAbout",         "btnNext",          "btnClose"};
+    QTest::newRow("individual") << QByteArray(Individual)
+                                << QStringList{"cbxTitle",      "ebSurname_I",
+                                               "ebFirstName_I", "ebOtherName_I",
+                                               "cbxSuffix",     "ebDOB",
+                                               "chkbxMale",     "chkbxFemale",
+                                               "ebTFN_I",       "ebTFN_CAC_I",
+                                               "ebABN_I",       "ebABN_I_TrailingNumeric"} +
+                                       tail;
+    QTest::newRow("non-individual")
+        << QByteArray(Company) << QStringList{"ebSurname_NI",     "ebFirstname_NI",
+                                              "ebTFN_NI",         "ebTFNCAC_NI",
+                                              "ebABN_NI",         "ebABN_TrailingNumeric",
+                                              "ebSurname_Change", "ebBusinessName2_Change",
+                                              "chkbxNameChanged", "btnHelp",
+                                              "btnAbout",         "btnNext",
+                                              "btnClose"};
+}
+
+void TestClientDetails::tabChainFollowsTheDesign() {
+    QFETCH(QByteArray, clientType);
+    QFETCH(QStringList, chain);
+    setFields({{ClientType, clientType.constData()}, {ChangeOfName, "Y"}});
+    showScreen();
+    FScreen->Control(chain.first())->setFocus(Qt::TabFocusReason);
+
+    QStringList forward{focused()};
+    for (qsizetype i = 0; i < chain.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward << focused();
+    }
+    QCOMPARE(forward, chain + QStringList{chain.first()}); // round and back to the start
+    QStringList backward{focused()};
+    for (qsizetype i = 0; i < chain.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        backward.prepend(focused());
+    }
+    QCOMPARE(backward, chain + QStringList{chain.first()}); // the same way back
+    QVERIFY(FMessages.isEmpty());
+}
+
+void TestClientDetails::theCalendarOpensFromTheKeyboard() {
+    setFields({{ClientType, Individual}, {DateOfBirth, "14/03/1972"}});
+    showScreen();
+    auto* date = control<TDateEdit>("ebDOB");
+    QTest::mouseClick(date, Qt::LeftButton);
+    QTest::keyClick(date, Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(date->Calendar()->isVisible());
+    QCOMPARE(date->Calendar()->selectedDate(), QDate(1972, 3, 14));
+    auto* days = date->Calendar()->findChild<QWidget*>(QStringLiteral("qt_calendar_calendarview"));
+    QTest::keyClick(days, Qt::Key_Right); // the next day
+    QTest::keyClick(days, Qt::Key_Return);
+    QTRY_VERIFY(!date->Calendar()->isVisible());
+    QTRY_VERIFY(date->hasFocus());
+    QTest::keyClick(date, Qt::Key_Tab);
+    QCOMPARE(field(DateOfBirth), std::string("15/03/1972"));
+}
+
+void TestClientDetails::everyControlIsNamedByItsCaption() {
+    setFields({{ClientType, Individual}});
+    showScreen();
+    const std::pair<const char*, const char*> names[] = {
+        {"cbxTitle", "Title"},
+        {"ebSurname_I", "Surname"},
+        {"ebFirstName_I", "First Name"},
+        {"ebOtherName_I", "Other Names"},
+        {"cbxSuffix", "Suffix"},
+        {"ebDOB", "Date Of Birth"},
+        {"chkbxMale", "Male"},
+        {"chkbxFemale", "Female"},
+        {"ebTFN_I", "TFN"},
+        {"ebABN_I", "ABN"},
+        {"ebSurname_NI", "Name"},
+        {"ebTFN_NI", "TFN"},
+        {"chkbxNameChanged", "Has the clients name changed? "},
+        {"ebAgentNumber", "Agent Number"},
+        {"ebAgentName", "Contact Name"},
+        {"ebAgentPhone", "Phone No"},
+        {"ebClientType", "Client Type"},
+        {"ebClientID", "Client ID"},
+    };
+    for (const auto& [name, caption] : names)
+        QCOMPARE(control(name)->accessibleName(), QLatin1StringView(caption));
+    // The caption beside a box reads as the box's name.
+    QCOMPARE(control<QLabel>("lblOtherName_I")->text(), control("ebOtherName_I")->accessibleName());
+    QCOMPARE(control<QLabel>("lblTitle_I")->toolTip(),
+             QStringLiteral("You may select one of the titles as shown to the right. Simply "
+                            "click the box matching the required title."));
+    QCOMPARE(control<QLabel>("lblSuffix_I")->toolTip(), control<QLabel>("lblTitle_I")->toolTip());
+
+    // No control a user can reach is left without a name.
+    for (QWidget* widget : FScreen->findChildren<QWidget*>())
+        if (widget->focusPolicy() & Qt::TabFocus && widget->window() == FScreen.get())
+            QVERIFY2(!widget->accessibleName().isEmpty() ||
+                         !widget->property("text").toString().isEmpty(),
+                     qPrintable(widget->objectName()));
+}
+
+void TestClientDetails::columnsFollowTheWidth() {
+    setFields({{ClientType, Individual}});
+    showScreen();
+    FScreen->resize(800, 491);
+    // Column width (800 - 17) / 2 = 391, the right column 9 after it.
+    QCOMPARE(FScreen->grpbxClientName_Individual->geometry(), QRect(6, 96, 391, 253));
+    for (QGroupBox* box : {FScreen->grpbxPrevName, FScreen->grpbxClientID, FScreen->grpbxTaxAgent})
+        QCOMPARE(box->geometry().left(), 406);
+    QCOMPARE(FScreen->grpbxTaxAgent->width(), 391);
+    QCOMPARE(FScreen->grpbxBlank->width(), 661 + 127);
+
+    // Inside a group: names stretch, trailing boxes keep to the right edge, the rest stays.
+    const std::pair<const char*, QRect> places[] = {
+        {"ebSurname_I", {96, 56, 214 + 66, 22}},   {"cbxTitle", {96, 30, 214 + 66, 24}},
+        {"ebTFN_I", {96, 201, 153 + 66, 22}},      {"lblTFNSlash_I", {258 + 66, 204, 8, 16}},
+        {"ebTFN_CAC_I", {272 + 66, 201, 36, 22}},  {"ebDOB", {96, 152, 99, 22}},
+        {"chkbxFemale", {152, 180, 65, 17}},       {"ebAgentAreaCode", {96, 80, 49, 24}},
+        {"ebAgentPhone", {147, 80, 166 + 66, 24}},
+    };
+    for (const auto& [name, place] : places)
+        QCOMPARE(control(name)->geometry(), place);
+}
+
+QTEST_MAIN(TestClientDetails)
+#include "ClientDetailsTest.moc"
