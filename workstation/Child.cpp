@@ -49,6 +49,8 @@ QToolButton* headerButton(QWidget* Parent, const QString& Name, QStyle::Standard
     auto* button = new QToolButton(Parent);
     button->setObjectName(Name);
     button->setAutoRaise(true);
+    // A speed button on the title bar takes no focus: F1 and the Help menu reach the same.
+    button->setFocusPolicy(Qt::NoFocus);
     button->setIcon(Parent->style()->standardIcon(Picture));
     button->setAccessibleName(AccessibleName);
     return button;

@@ -1,10 +1,20 @@
 #!/bin/bash
-# The substitute host starts the real workstation on a virtual display; the user's close is
-# played with xdotool (File, Exit, then Yes to "Save changes?"). Checks both messages the host
+# The substitute host starts the real workstation on a virtual display; the user is played with
+# xdotool: a value typed on each screen, then File, Exit and Yes to "Save changes?". Checks both messages the host
 # logged and the ELS file written after the workstation ended.
 #
 #   end-to-end.sh HOST WORKSTATION LIBRARY SAMPLE_FORM
 set -u
+
+# Clicks into the box at X, Y of the window, replaces its text with TEXT and leaves it with Tab.
+type_into() { # window x y text
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+    sleep 0.3
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 30 "$4"
+    xdotool key Tab
+    sleep 0.3
+}
 
 # On the virtual display: run the host, play the user, wait for the host to end.
 if [ "${1:-}" = "--on-display" ]; then
@@ -21,6 +31,12 @@ if [ "${1:-}" = "--on-display" ]; then
     if [ -n "$window" ]; then
         sleep 0.5
         timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
+        # Client Details: a new surname, typed over the old one, left with Tab.
+        type_into "$window" 330 182 Zed
+        # Action Details (Next): a second address line for income tax purposes.
+        xdotool mousemove --window "$window" 674 531 click 1
+        sleep 1.5 # the screen is made afresh; slower under the sanitizers
+        type_into "$window" 331 307 "Level 2"
         xdotool key --clearmodifiers alt+f
         sleep 0.3
         xdotool key x
@@ -52,5 +68,9 @@ grep -q "workstation closing for client 1234, form saved" "$work/log" ||
 grep -q "ELS file written" "$work/log" || fail "no ELS file written"
 [ -s "$work/1234.ELS" ] || fail "the ELS file is missing"
 head -c 6 "$work/1234.ELS" | grep -q "AWRCU" || fail "the ELS file does not start with ^AWRCU"
+# What was typed on each screen reached the saved form, and through it the ELS file.
+grep -aq "Zed" "$work/1234.ELS" || fail "the surname typed on Client Details is not in the form"
+grep -aq "Level 2" "$work/1234.ELS" ||
+    fail "the address line typed on Action Details is not in the form"
 [ $status -eq 0 ] || fail "the host ended with status $status"
 echo "end-to-end: passed"

@@ -618,8 +618,6 @@ void TestActionDetails::tabChain() {
         "btnPrev",
         "btnNext",
         "btnClose",
-        "btnHelp",
-        "btnAbout",
     };
     control(chain.first())->setFocus(Qt::TabFocusReason);
     for (qsizetype i = 1; i < chain.size(); ++i) {

@@ -579,9 +579,8 @@ void TestClientDetails::summaryFollowsTypingWithoutANotification() {
 void TestClientDetails::tabChainFollowsTheDesign_data() {
     QTest::addColumn<QByteArray>("clientType");
     QTest::addColumn<QStringList>("chain");
-    // The header buttons, which the design gives no place, come before the bottom ones.
-    const QStringList tail = {"ebSurname_Change", "chkbxNameChanged", "btnHelp",
-                              "btnAbout",         "btnNext",          "btnClose"};
+    // The title bar's speed buttons take no focus; the bottom buttons end the chain.
+    const QStringList tail = {"ebSurname_Change", "chkbxNameChanged", "btnNext", "btnClose"};
     QTest::newRow("individual") << QByteArray(Individual)
                                 << QStringList{"cbxTitle",      "ebSurname_I",
                                                "ebFirstName_I", "ebOtherName_I",
@@ -595,8 +594,7 @@ void TestClientDetails::tabChainFollowsTheDesign_data() {
                                               "ebTFN_NI",         "ebTFNCAC_NI",
                                               "ebABN_NI",         "ebABN_TrailingNumeric",
                                               "ebSurname_Change", "ebBusinessName2_Change",
-                                              "chkbxNameChanged", "btnHelp",
-                                              "btnAbout",         "btnNext",
+                                              "chkbxNameChanged", "btnNext",
                                               "btnClose"};
 }
 

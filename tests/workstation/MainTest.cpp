@@ -119,6 +119,7 @@ private slots:
     void screensFollowTheWindowsSize();
     void screensPaintTheirBackground();
     void screensAreAttachedAndFindTheErrorsScreenInTheTable();
+    void valueTypedOnClientDetailsIsSavedOnExit();
 
 private:
     std::unique_ptr<TempDir> FDir;
@@ -670,6 +671,30 @@ void TestMain::screensAreAttachedAndFindTheErrorsScreenInTheTable() {
     QTest::mouseClick(main.btnVErrors, Qt::LeftButton);
     QTRY_COMPARE(main.ShownScreen(), 1);
     QCOMPARE(main.CurrentScreen()->objectName(), QStringLiteral("fmValidation"));
+}
+
+void TestMain::valueTypedOnClientDetailsIsSavedOnExit() {
+    // The real first screen, File/Exit and a real "Save changes?" box answered Yes.
+    const QString file = copyExampleForm("7");
+    auto main = start({"RETURN=7", "DIR=" + FData});
+    QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    auto* surname = main->CurrentScreen()->findChild<TTaxEdit*>(QStringLiteral("ebSurname_I"));
+    QVERIFY(surname);
+    surname->setFocus();
+    QTRY_VERIFY(surname->hasFocus());
+    surname->selectAll();
+    QTest::keyClicks(surname, "Zed");
+
+    SetMessageFunction(nullptr);
+    QString asked;
+    answerModalBoxWith(QMessageBox::Yes, &asked);
+    main->mnuExit->trigger();
+    QTRY_VERIFY(!main->isVisible());
+    QCOMPARE(asked, QStringLiteral("Save changes?"));
+    TCU2004FormFileObject saved;
+    saved.FileName = file.toStdString();
+    QVERIFY(saved.LoadFromFile());
+    QCOMPARE(QString::fromStdString(saved.GetField(7)), QStringLiteral("Zed"));
 }
 
 QTEST_MAIN(TestMain)
