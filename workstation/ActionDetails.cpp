@@ -1,7 +1,6 @@
 #include "workstation/ActionDetails.h"
 
 #include "controls/FormText.h"
-#include "controls/NumEditSettings.h"
 #include "controls/TaxEdit.h"
 #include "workstation/DisplayCommon.h"
 
@@ -332,20 +331,15 @@ template <class T> T* TfmActions::control(const char* Name) const {
     return qobject_cast<T*>(Control(QLatin1StringView(Name)));
 }
 
-// The address boxes: the address character set (set here: a new box already reports the address
-// data type without its characters, so the design's data type alone sets none), no focus
-// colouring, and for the state boxes the state-code keys; the small captions under state and
-// postcode in black.
+// The edit boxes: no focus colouring, and for the state boxes the state-code keys; the small
+// captions under state and postcode in black.
 void TfmActions::PrepareEditBoxes() {
-    const QString addressChars = *DataTypeSettings(TCustomNumEdit::atAddressText).ValidCharsText();
     auto* stateKeys = new TStateKeys(this);
     for (const TControlDesign& design : Designs) {
         if (design.Kind != TControlKind::Edit)
             continue;
         auto* edit = control<TCustomNumEdit>(design.Name);
         edit->SetChangeFocusColor(false);
-        if (design.DataType == TCustomNumEdit::atAddressText)
-            edit->SetValidChars(addressChars);
         if (!isStateBox(design.Name))
             continue;
         edit->installEventFilter(stateKeys);

@@ -214,6 +214,9 @@ TCustomNumEdit* makeEdit(const TControlDesign& Design, QWidget* Parent) {
                                : new TTaxEdit(Parent);
     if (Design.Kind == TControlKind::Edit) {
         edit->SetNumericType(Design.NumericType);
+        // A new box reports the address type without having applied its settings; passing
+        // through "none", which changes nothing, makes the design's type apply in full.
+        edit->SetATODataType(TCustomNumEdit::atNone);
         edit->SetATODataType(Design.DataType);
     }
     if (Design.MaxLength > 0)
@@ -262,15 +265,17 @@ void TChildForm::StoreOnLeave(QWidget* Widget, const QString& Group) {
     Widget->installEventFilter(this);
 }
 
+bool TChildForm::IsWindowChange(Qt::FocusReason Reason) {
+    return Reason == Qt::ActiveWindowFocusReason || Reason == Qt::PopupFocusReason ||
+           Reason == Qt::MenuBarFocusReason;
+}
+
 bool TChildForm::eventFilter(QObject* Watched, QEvent* Event) {
     if (Event->type() == QEvent::FocusIn)
         Watched->setProperty(EnteredProperty, true);
     if (Event->type() == QEvent::FocusOut) {
         // Leaving for another window, a popup or the menu is no leave of the box.
-        const auto reason = static_cast<QFocusEvent*>(Event)->reason();
-        const bool windowChange = reason == Qt::ActiveWindowFocusReason ||
-                                  reason == Qt::PopupFocusReason ||
-                                  reason == Qt::MenuBarFocusReason;
+        const bool windowChange = IsWindowChange(static_cast<QFocusEvent*>(Event)->reason());
         // A box that never saw the focus arrive (a box that refused its leave took it straight
         // back) was never entered, so there is nothing of it to store.
         const bool entered = Watched->property(EnteredProperty).toBool();

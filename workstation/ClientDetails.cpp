@@ -155,11 +155,6 @@ constexpr const char* SummaryBoxes[] = {"ebSurname_I",  "ebFirstName_I",  "ebTFN
 const QString NumberLead = QStringLiteral(" - TFN:");
 const QString Ellipsis = QStringLiteral("...");
 
-bool isWindowChange(Qt::FocusReason Reason) {
-    return Reason == Qt::ActiveWindowFocusReason || Reason == Qt::PopupFocusReason ||
-           Reason == Qt::MenuBarFocusReason;
-}
-
 bool named(const TControlDesign& Design, const char* Name) {
     return QLatin1StringView(Design.Name) == QLatin1StringView(Name);
 }
@@ -295,7 +290,7 @@ void TfmClientDetails::connectHandlers() {
     for (QComboBox* combo : {cbxTitle, cbxSuffix}) {
         new TEventHook(combo, [this, combo](QEvent* Event) {
             if (Event->type() == QEvent::FocusIn &&
-                !isWindowChange(static_cast<QFocusEvent*>(Event)->reason()))
+                !IsWindowChange(static_cast<QFocusEvent*>(Event)->reason()))
                 cbxTitleEnter();
             return Event->type() == QEvent::KeyPress &&
                    cbxTitleKeyPress(combo, static_cast<QKeyEvent*>(Event));
