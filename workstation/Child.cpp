@@ -3,6 +3,7 @@
 #include "controls/FormText.h"
 #include "workstation/DisplayCommon.h"
 #include "workstation/MiscOptionsObject.h"
+#include "workstation/TagBoxTable.h"
 
 #include "controls/DateEdit.h"
 #include "controls/TaxEdit.h"
@@ -392,6 +393,19 @@ void TChildForm::Attach(const TScreenContext& Context) {
     FValidation = Context.Validation;
     FOnDataChanged = Context.OnDataChanged;
     FRequestScreen = Context.RequestScreen;
+    FNavigationClass = Context.NavigationClass;
+}
+
+bool TChildForm::FocusBoxOfTag(std::string_view Tag) {
+    for (const char* name : BoxesOfTag(Tag)) {
+        auto* box = findChild<QWidget*>(QLatin1StringView(name));
+        if (box && box->isVisibleTo(this) && box->isEnabled() &&
+            box->focusPolicy() != Qt::NoFocus) {
+            box->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 void TChildForm::paintEvent(QPaintEvent* Event) {

@@ -3,10 +3,13 @@
 #include <functional>
 #include <map>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "workstation/Anchors.h"
 #include "workstation/ControlDesign.h"
+#include "workstation/ValidationNavigationList.h"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -24,8 +27,11 @@ struct TScreenContext {
     TCU2004Validation* Validation = nullptr;
     // Called after every write to the form record; may be empty.
     std::function<void(QObject* Sender)> OnDataChanged;
-    // Asks the main window to show the screen of that index in the screens table; may be empty.
-    std::function<void(int Screen)> RequestScreen;
+    // Asks the main window to show the screen of that index in the screens table and, when Tag
+    // is not empty, to put the focus on the box there that holds that ELS tag; may be empty.
+    std::function<void(int Screen, const std::string& Tag)> RequestScreen;
+    // Makes the form's validation navigation map, for the screen that lists the errors.
+    TValidationNavigationClass NavigationClass = nullptr;
 };
 
 // The base of every screen the main window shows in its client panel: the header bar with the
@@ -45,8 +51,11 @@ public:
     std::function<void(QObject* Sender)> FOnDataChanged;
     // The main window's validation object; not owned.
     TCU2004Validation* FValidation = nullptr;
-    // Shows another screen by its index in the screens table; may be empty.
-    std::function<void(int Screen)> FRequestScreen;
+    // Shows another screen by its index in the screens table, with the focus on the box of an
+    // ELS tag when one is given; may be empty.
+    std::function<void(int Screen, const std::string& Tag)> FRequestScreen;
+    // Makes the form's validation navigation map; null when the main window gives none.
+    TValidationNavigationClass FNavigationClass = nullptr;
 
     TChildForm(const QString& Title, int HelpContext, int BottomButtons, QWidget* Parent = nullptr);
 
@@ -62,6 +71,9 @@ public:
     void NotifyDataChanged();
     // The control of that name from the screen's design table; null when there is none.
     QWidget* Control(const QString& Name) const;
+    // Puts the focus on the box of the screen that holds the ELS tag's value, when the screen
+    // shows one that can take it; false (and the focus unchanged) otherwise.
+    bool FocusBoxOfTag(std::string_view Tag);
 
     // Marks a button whose click the screen handles itself; the main window then gives it no
     // action of its own.
@@ -126,6 +138,9 @@ protected:
     void resizeEvent(QResizeEvent* Event) override;
     // The screen is opaque: it fills its whole area in the button-face colour itself.
     void paintEvent(QPaintEvent* Event) override;
+    // Runs the leave and key handling of the design's controls; a screen that watches controls
+    // of its own passes on what it does not handle.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     static constexpr char OwnClickHandlerProperty[] = "OwnClickHandler";
@@ -139,7 +154,6 @@ private:
     std::vector<TPlacedControl> FControls;
 
     QWidget* createControl(const TControlDesign& Design, QGroupBox* Group);
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
     void createHeader(const QString& Title);
     void createBottomButtons(int BottomButtons);

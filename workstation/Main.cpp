@@ -2,6 +2,7 @@
 
 #include "controls/FormText.h"
 #include "workstation/About.h"
+#include "workstation/CUValidationNavigation.h"
 #include "workstation/Child.h"
 #include "workstation/CommandLine.h"
 #include "workstation/DisplayCommon.h"
@@ -595,9 +596,11 @@ void TfmMain::ConnectScreen(TChildForm* Screen) {
     context.OnDataChanged = [this](QObject*) {
         RefreshVErrors();
     };
-    context.RequestScreen = [this](int Index) {
+    context.RequestScreen = [this](int Index, const std::string& Tag) {
+        FFocusTag = Tag;
         PostPrivateMessage(this, WM_NEXT_SCREEN, 1, Index);
     };
+    context.NavigationClass = &TValidationNavigationList::Create<TCUValidationNavigation>;
     Screen->Attach(context);
 }
 
@@ -651,6 +654,14 @@ void TfmMain::FocusFirstControl(QWidget* Container) {
     }
 }
 
+void TfmMain::FocusRequestedBox() {
+    // A screen that asked for another with a tag (the Validation screen's jump to an error)
+    // wants the box of that tag focused there; the screen's first control is the fallback.
+    const std::string tag = std::exchange(FFocusTag, std::string());
+    if (!tag.empty() && FCurrentScreen && FShownScreen == FWantedScreen)
+        FCurrentScreen->FocusBoxOfTag(tag);
+}
+
 void TfmMain::RefreshVErrors() {
     if (!FFormFile || !FValidation)
         return;
@@ -701,6 +712,7 @@ void TfmMain::HandlePrivateMessage(int Message, std::int32_t WParam, std::int32_
             return;
         FWantedScreen = WParam == 0 ? (FWantedScreen >= last ? 0 : FWantedScreen + 1) : LParam;
         ShowWantedScreen();
+        FocusRequestedBox();
         break;
     case WM_PREV_SCREEN:
         if (FSwitching)

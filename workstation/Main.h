@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "workstation/Child.h"
@@ -120,6 +121,7 @@ private:
     void ConnectScreenButtons(TChildForm* Screen);
     bool CurrentScreenCanClose();
     static void FocusFirstControl(QWidget* Container);
+    void FocusRequestedBox();
     void ShowStatus();
     void HandlePrivateMessage(int Message, std::int32_t WParam, std::int32_t LParam);
     void tvSelectionMouseUp(QTreeWidgetItem* Item);
@@ -144,6 +146,7 @@ private:
     int FShownScreen = -1;
     int FWantedScreen = 0;
     bool FSwitching = false;
+    std::string FFocusTag; // the ELS tag whose box the next screen switch focuses
     QPointer<TChildForm> FCurrentScreen;
     bool FNoVErrors = false;
     QPointer<THelpWindow> FHelpWindow;

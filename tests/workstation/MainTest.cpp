@@ -10,6 +10,7 @@
 #include "engine/store/CU2004FormFileObject.h"
 #include "platform/RegistryKey.h"
 #include "platform/WindowStation.h"
+#include "tests/support/SampleForms.h"
 #include "tests/support/TempDir.h"
 
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
 // The main window as the host starts it: each test has its own settings file, window station
@@ -120,6 +122,9 @@ private slots:
     void screensPaintTheirBackground();
     void screensAreAttachedAndFindTheErrorsScreenInTheTable();
     void valueTypedOnClientDetailsIsSavedOnExit();
+    void jumpFromAResultFocusesItsBox_data();
+    void jumpFromAResultFocusesItsBox();
+    void f1OnASelectedResultOpensItsHelp();
 
 private:
     std::unique_ptr<TempDir> FDir;
@@ -134,6 +139,11 @@ private:
     void publishReceiver(TWindowHandle Handle);
     static QList<TPostedMessage> received(TStationWindow& Window);
     QString copyExampleForm(const QString& ClientId);
+    // Writes a valid individual's form for the client, with Changes on top.
+    void writeForm(const QString& ClientId,
+                   std::initializer_list<std::pair<int, const char*>> Changes);
+    // Shows the Validation screen through the V-Errors button and selects its first result.
+    TfmValidation* selectFirstResult(TfmMain& Main);
     QStringList texts() const;
 };
 
@@ -186,6 +196,27 @@ QString TestMain::copyExampleForm(const QString& ClientId) {
     const QString path = FData + u'/' + ClientId + QStringLiteral(".FRM");
     std::filesystem::copy_file(CU_EXAMPLE_FORM, path.toStdString());
     return path;
+}
+
+void TestMain::writeForm(const QString& ClientId,
+                         std::initializer_list<std::pair<int, const char*>> Changes) {
+    TCU2004FormFileObject form;
+    FillValidIndividual(form);
+    for (auto [field, value] : Changes)
+        form.SetField(field, value);
+    form.FileName = (FData + u'/' + ClientId + QStringLiteral(".FRM")).toStdString();
+    QVERIFY(form.SaveToFile());
+}
+
+TfmValidation* TestMain::selectFirstResult(TfmMain& Main) {
+    QTest::mouseClick(Main.btnVErrors, Qt::LeftButton);
+    auto* screen = qobject_cast<TfmValidation*>(Main.CurrentScreen());
+    if (!screen || screen->lstbxErrors->model()->rowCount() == 0)
+        return nullptr;
+    QTreeView* list = screen->lstbxErrors;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(0, 1)).center());
+    return screen;
 }
 
 QStringList TestMain::texts() const {
@@ -666,7 +697,7 @@ void TestMain::screensAreAttachedAndFindTheErrorsScreenInTheTable() {
     QCOMPARE(static_cast<TSurnameScreen*>(screen)->ebSurname->text(),
              QString::fromStdString(main.FormFile()->GetField(7)));
 
-    screen->FRequestScreen(2);
+    screen->FRequestScreen(2, {});
     QTRY_COMPARE(main.ShownScreen(), 2);
     QTest::mouseClick(main.btnVErrors, Qt::LeftButton);
     QTRY_COMPARE(main.ShownScreen(), 1);
@@ -695,6 +726,67 @@ void TestMain::valueTypedOnClientDetailsIsSavedOnExit() {
     saved.FileName = file.toStdString();
     QVERIFY(saved.LoadFromFile());
     QCOMPARE(QString::fromStdString(saved.GetField(7)), QStringLiteral("Zed"));
+}
+
+void TestMain::jumpFromAResultFocusesItsBox_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<QString>("box");
+
+    // The year box is enabled because the return is marked not necessary.
+    QTest::newRow("year out of the code table, to Action Details")
+        << 40 << "1899"
+        << "V35" << 1 << "cbxYearNotRequired";
+    QTest::newRow("tax file number, to Client Details") << 12 << "123 456 789"
+                                                        << "V20" << 0 << "ebTFN_I";
+}
+
+void TestMain::jumpFromAResultFocusesItsBox() {
+    QFETCH(int, field);
+    QFETCH(QString, value);
+    QFETCH(QString, code);
+    QFETCH(int, screen);
+    QFETCH(QString, box);
+    const QByteArray text = value.toLatin1();
+    writeForm("5", {{32, "Y"}, {33, "Moved overseas"}, {40, "2003"}, {field, text.constData()}});
+    auto main = start({"RETURN=5", "DIR=" + FData});
+    QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    // The list has the focus when the screen opens, so the keyboard alone does the jump.
+    QTest::mouseClick(main->btnVErrors, Qt::LeftButton);
+    auto* validation = qobject_cast<TfmValidation*>(main->CurrentScreen());
+    QVERIFY(validation);
+    QTRY_COMPARE(QApplication::focusWidget(), validation->lstbxErrors);
+    QTest::keyClick(validation->lstbxErrors, Qt::Key_Down);
+    QCOMPARE(QString::fromStdString(validation->SelectedError()->Code), code);
+    QTest::keyClick(validation->lstbxErrors, Qt::Key_Return);
+    QTRY_COMPARE(main->ShownScreen(), screen);
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    // The box itself or its inner editor.
+    const QWidget* expected = main->CurrentScreen()->findChild<QWidget*>(box);
+    QVERIFY(expected);
+    QVERIFY2(focused == expected || expected->isAncestorOf(focused),
+             qPrintable(focused->objectName()));
+    QVERIFY(FMessages.isEmpty());
+}
+
+void TestMain::f1OnASelectedResultOpensItsHelp() {
+    writeForm("5", {{12, "123 456 789"}});
+    auto main = start({"RETURN=5", "DIR=" + FData});
+    QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    TfmValidation* screen = selectFirstResult(*main);
+    QVERIFY(screen);
+    QCOMPARE(QString::fromStdString(screen->SelectedError()->Code), QStringLiteral("V20"));
+    QTest::keyClick(screen->lstbxErrors, Qt::Key_F1);
+    QVERIFY(main->HelpWindow());
+    QCOMPARE(main->HelpWindow()->CurrentContext(), 99002000);
+    QVERIFY(main->HelpWindow()->CurrentTitle().startsWith(QStringLiteral("V20")));
+    // The navigator's Help button opens the same topic.
+    main->OpenHelp(0);
+    QTest::mouseClick(main->btnSpecificHelp, Qt::LeftButton);
+    QCOMPARE(main->HelpWindow()->CurrentContext(), 99002000);
 }
 
 QTEST_MAIN(TestMain)
