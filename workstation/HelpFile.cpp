@@ -28,11 +28,12 @@ public:
             return;
         }
         const qsizetype indent = indentOf(Line);
+        // The text is kept whole in one span until the topic's links are read out of it.
         if (FOpen && continues(indent)) {
-            FParagraphs.back().Text += u' ' + text;
+            FParagraphs.back().Spans.front().Text += u' ' + text;
             return;
         }
-        FParagraphs.push_back({text, indent > 0});
+        FParagraphs.push_back({{{text}}, indent > 0});
         FIndent = indent;
         FOpen = true;
     }
@@ -47,6 +48,13 @@ private:
     qsizetype FIndent = 0;
     bool FOpen = false;
 };
+
+// "[[context]]" or "[[context|text]]"; the text runs up to the first "]".
+const QRegularExpression& linkPattern() {
+    static const QRegularExpression pattern(
+        QStringLiteral("\\[\\[(\\d{1,9})(?:\\|([^\\]]*))?\\]\\]"));
+    return pattern;
+}
 
 } // namespace
 
@@ -73,6 +81,36 @@ void THelpFile::Parse(const QString& Content) {
             builder->Add(line);
         }
     }
+    // Links are read once every topic is known, so that a link may name a later topic's title.
+    for (auto& [context, topic] : FTopics)
+        for (TParagraph& paragraph : topic.Paragraphs)
+            splitLinks(paragraph);
+}
+
+// Splits the paragraph's text into plain runs and links; a link without text of its own takes
+// the title of the topic it leads to.
+void THelpFile::splitLinks(TParagraph& Paragraph) const {
+    const QString text = Paragraph.Spans.front().Text;
+    std::vector<TSpan> spans;
+    const auto addPlain = [&spans](const QString& Plain) {
+        if (!Plain.isEmpty())
+            spans.push_back({Plain});
+    };
+    qsizetype done = 0;
+    for (auto it = linkPattern().globalMatch(text); it.hasNext();) {
+        const auto link = it.next();
+        addPlain(text.mid(done, link.capturedStart() - done));
+        done = link.capturedEnd();
+        const int context = link.captured(1).toInt();
+        QString shown = link.captured(2).trimmed();
+        if (shown.isEmpty()) {
+            const TTopic* target = Topic(context);
+            shown = target && !target->Title.isEmpty() ? target->Title : QString::number(context);
+        }
+        spans.push_back({shown, context});
+    }
+    addPlain(text.mid(done));
+    Paragraph.Spans = std::move(spans);
 }
 
 const THelpFile::TTopic* THelpFile::Topic(int Context) const {

@@ -12,10 +12,24 @@
 // The text is written wrapped at any width and flows when shown: the lines of a paragraph, up to
 // a blank line, are one paragraph. An indented line begins a list item, and lines indented
 // deeper than it continue that item.
+//
+// Text may link to another topic: "[[99002000]]" shows the title of topic 99002000 and
+// "[[99002000|V20]]" shows "V20", both as a link to that topic. A link to a context that has no
+// topic shows as plain text: its own text, or the context number when it has none.
 class THelpFile {
 public:
+    static constexpr int NoLink = -1;
+
+    // A run of a paragraph: plain text, or the text of a link to the topic of context Link.
+    struct TSpan {
+        QString Text;
+        int Link = NoLink;
+
+        bool operator==(const TSpan&) const = default;
+    };
+
     struct TParagraph {
-        QString Text; // the paragraph's lines joined with single spaces
+        std::vector<TSpan> Spans;
         bool ListItem = false;
 
         bool operator==(const TParagraph&) const = default;
@@ -36,4 +50,6 @@ public:
 
 private:
     std::map<int, TTopic> FTopics;
+
+    void splitLinks(TParagraph& Paragraph) const;
 };

@@ -4,10 +4,13 @@
 
 #include <QWidget>
 
+class QLineEdit;
 class QListWidget;
 class QTextBrowser;
+class QUrl;
 
-// A window that shows the help file: the list of topics and the text of the one asked for.
+// A window that shows the help file: the list of topics, which a typed text narrows, and the
+// text of the one asked for, whose links lead to other topics.
 class THelpWindow : public QWidget {
     Q_OBJECT
 
@@ -24,9 +27,15 @@ public:
 private:
     THelpFile FFile;
     int FContext = -1;
+    QLineEdit* FFilter;
     QListWidget* FTopicList;
     QTextBrowser* FText;
 
+    void arrange();
     void showTopic(int Context, const QString& Note);
-    static QString topicHtml(const THelpFile::TTopic& Topic);
+    void selectTopic(int Context);
+    void filterTopics(const QString& Text);
+    void linkClicked(const QUrl& Url);
+    QString topicHtml(const THelpFile::TTopic& Topic) const;
+    QString spanHtml(const THelpFile::TSpan& Span) const;
 };

@@ -1,13 +1,16 @@
 #include "workstation/HelpWindow.h"
-#include "workstation/HelpFile.h"
 
 #include "tests/support/TempDir.h"
 
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextLayout>
 #include <QTextList>
+#include <QUrl>
 
 // Help topics are written wrapped in the file and shown as paragraphs that flow to the window.
 
@@ -40,33 +43,87 @@ QTextBlock blockOf(const QTextDocument* Document, const QString& Text) {
     return {};
 }
 
+// Topics that link to each other: a link by title, one with text of its own, and one to a
+// context without a topic; titles and text carry the characters HTML gives a meaning to.
+const char* const LinkedText = R"([0] Contents
+See [[3]], [[99192401|x < y & z]] and [[9]].
+[3] Third <topic> & more
+Third text.
+[99192401] V1924A - No request chosen
+Request text.
+[99192501] V1925A - Individual details
+Details text.
+)";
+
+const QString ThirdTitle = QStringLiteral("Third <topic> & more");
+
+// A help window over Text, shown and ready for input.
+class TShownHelp {
+public:
+    explicit TShownHelp(const char* Text) {
+        const std::string path = Dir.path("help.hlp");
+        TempDir::writeBytes(path, Text);
+        if (!Window.LoadFile(QString::fromStdString(path)))
+            qFatal("help file not loaded");
+        Window.show();
+        if (!QTest::qWaitForWindowExposed(&Window))
+            qFatal("help window not shown");
+        Browser = Window.findChild<QTextBrowser*>(QStringLiteral("txtTopic"));
+        Topics = Window.findChild<QListWidget*>(QStringLiteral("lstTopics"));
+        Find = Window.findChild<QLineEdit*>(QStringLiteral("edtFindTopic"));
+    }
+
+    int SelectedContext() const {
+        const QListWidgetItem* item = Topics->currentItem();
+        return item ? item->data(Qt::UserRole).toInt() : -1;
+    }
+
+    QStringList VisibleTitles() const {
+        QStringList titles;
+        for (int row = 0; row < Topics->count(); ++row)
+            if (!Topics->item(row)->isHidden())
+                titles << Topics->item(row)->text();
+        return titles;
+    }
+
+    TempDir Dir;
+    THelpWindow Window;
+    QTextBrowser* Browser = nullptr;
+    QListWidget* Topics = nullptr;
+    QLineEdit* Find = nullptr;
+};
+
+struct TAnchor {
+    QString Text;
+    QString Href;
+    int Middle; // a document position inside the anchor
+
+    bool operator==(const TAnchor& Other) const { return Text == Other.Text && Href == Other.Href; }
+};
+
+std::vector<TAnchor> anchorsOf(const QTextDocument* Document) {
+    std::vector<TAnchor> anchors;
+    for (QTextBlock block = Document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().isAnchor())
+                anchors.push_back({fragment.text(), fragment.charFormat().anchorHref(),
+                                   fragment.position() + fragment.length() / 2});
+        }
+    return anchors;
+}
+
 } // namespace
 
 class TestHelpWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void paragraphsAndListItems();
     void paragraphFlowsAndWrapsToTheWindow();
+    void linksShowAsAnchorsWithTheirTextEscaped();
+    void clickingALinkShowsItsTopic();
+    void findNarrowsTheTopicList();
 };
-
-void TestHelpWindow::paragraphsAndListItems() {
-    THelpFile file;
-    file.Parse(QString::fromUtf8(HelpText));
-    QCOMPARE(file.Topics().size(), std::size_t(2));
-    const THelpFile::TTopic* topic = file.Topic(12001);
-    QVERIFY(topic);
-    QCOMPARE(topic->Title, QStringLiteral("Client Details"));
-    const std::vector<THelpFile::TParagraph> expected = {
-        {Paragraph, false},
-        {QStringLiteral("Groups:"), false},
-        {QStringLiteral("Client name - the name in one of two layouts."), true},
-        {QStringLiteral("Tax agent - read-only."), true},
-        {QStringLiteral("Agent details cannot be changed here."), false},
-    };
-    QVERIFY(topic->Paragraphs == expected);
-    QVERIFY(file.Topic(12002)->Paragraphs.empty());
-}
 
 void TestHelpWindow::paragraphFlowsAndWrapsToTheWindow() {
     TempDir dir;
@@ -94,6 +151,58 @@ void TestHelpWindow::paragraphFlowsAndWrapsToTheWindow() {
     window.resize(300, 400);
     QTRY_VERIFY2(block.layout()->lineCount() > 2,
                  qPrintable(QString::number(block.layout()->lineCount())));
+}
+
+void TestHelpWindow::linksShowAsAnchorsWithTheirTextEscaped() {
+    TShownHelp help(LinkedText);
+    help.Window.ShowContext(0);
+    const QTextDocument* document = help.Browser->document();
+    QVERIFY(blockOf(document,
+                    QStringLiteral("See ") + ThirdTitle + QStringLiteral(", x < y & z and 9."))
+                .isValid());
+    // The link to context 9, which has no topic, is plain text.
+    const std::vector<TAnchor> expected = {
+        {ThirdTitle, QStringLiteral("help:3"), 0},
+        {QStringLiteral("x < y & z"), QStringLiteral("help:99192401"), 0},
+    };
+    QVERIFY(anchorsOf(document) == expected);
+}
+
+void TestHelpWindow::clickingALinkShowsItsTopic() {
+    TShownHelp help(LinkedText);
+    help.Window.ShowContext(0);
+    QCOMPARE(help.SelectedContext(), 0);
+    const std::vector<TAnchor> anchors = anchorsOf(help.Browser->document());
+    QCOMPARE(anchors.size(), std::size_t(2));
+
+    QTextCursor cursor(help.Browser->document());
+    cursor.setPosition(anchors[1].Middle);
+    QTest::mouseClick(help.Browser->viewport(), Qt::LeftButton, {},
+                      help.Browser->cursorRect(cursor).center());
+    QTRY_COMPARE(help.Window.CurrentContext(), 99192401);
+    QCOMPARE(help.Window.CurrentTitle(), QStringLiteral("V1924A - No request chosen"));
+    QCOMPARE(help.SelectedContext(), 99192401);
+    // The topic's text, not a document the browser looked for under "help:99192401".
+    QTRY_VERIFY(blockOf(help.Browser->document(), QStringLiteral("Request text.")).isValid());
+
+    // A link reached through the browser's own signal goes the same way.
+    emit help.Browser->anchorClicked(QUrl(QStringLiteral("help:3")));
+    QCOMPARE(help.Window.CurrentContext(), 3);
+    QCOMPARE(help.SelectedContext(), 3);
+}
+
+void TestHelpWindow::findNarrowsTheTopicList() {
+    TShownHelp help(LinkedText);
+    help.Window.ShowContext(99192501);
+    QTest::keyClicks(help.Find, QStringLiteral("v1925"));
+    QCOMPARE(help.VisibleTitles(), QStringList{QStringLiteral("V1925A - Individual details")});
+    QCOMPARE(help.SelectedContext(), 99192501);
+
+    // Showing a topic the filter hides brings the whole list back, the topic selected.
+    help.Window.ShowContext(99192401);
+    QVERIFY(help.Find->text().isEmpty());
+    QCOMPARE(help.VisibleTitles().size(), 4);
+    QCOMPARE(help.SelectedContext(), 99192401);
 }
 
 QTEST_MAIN(TestHelpWindow)

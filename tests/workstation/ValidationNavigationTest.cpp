@@ -1,4 +1,5 @@
 #include "workstation/CUValidationNavigation.h"
+#include "workstation/HelpFile.h"
 
 #include <QTest>
 
@@ -33,6 +34,7 @@ private slots:
     void cuTableHasEveryEntryOnce();
     void helpContextOf_data();
     void helpContextOf();
+    void everyEntryHasAHelpTopic();
 };
 
 void TestValidationNavigation::findByCodeAndTag_data() {
@@ -145,6 +147,22 @@ void TestValidationNavigation::helpContextOf() {
     TValidationNavigationDetail entry;
     entry.SetEntry(code.toStdString(), "TAG", 1);
     QCOMPARE(TValidationNavigationList::HelpContextOf(entry), context);
+}
+
+void TestValidationNavigation::everyEntryHasAHelpTopic() {
+    // What F1 opens for any result the map knows: the topic of its own edit, titled by its code.
+    THelpFile help;
+    QVERIFY(help.Load(QStringLiteral(CU_HELP_FILE)));
+    auto map = TValidationNavigationList::Create<TCUValidationNavigation>();
+    for (int i = 0; i < map->Count(); ++i) {
+        const TValidationNavigationDetail& entry = map->Items(i);
+        const int context = TValidationNavigationList::HelpContextOf(entry);
+        const THelpFile::TTopic* topic = help.Topic(context);
+        QVERIFY2(topic, entry.Code.c_str());
+        QVERIFY2(topic->Title.startsWith(QString::fromStdString(entry.Code + " - ")),
+                 qPrintable(topic->Title));
+        QVERIFY2(!topic->Paragraphs.empty(), entry.Code.c_str());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestValidationNavigation)
