@@ -1,8 +1,10 @@
 #include "workstation/HelpFile.h"
+#include "workstation/ValidationNavigationList.h"
+
+#include "tests/support/HelpTopicText.h"
 
 #include <set>
 
-#include <QRegularExpression>
 #include <QTest>
 
 // The help file: topics, paragraphs and list items, the links between topics, and the file the
@@ -16,39 +18,10 @@ THelpFile::TParagraph plain(const QString& Text, bool ListItem = false) {
     return {{{Text}}, ListItem};
 }
 
-// A topic as an author writes it: wrapped at some width, a list, an item wrapped with a deeper
-// indent, and a plain paragraph right after the list.
-const char* const HelpText = R"(Notes before the first topic are not shown.
-[12001] Client Details
-Shows the client type and client ID from the host, the client's name, tax file
-number and business number,
-and the tax agent's details.
-
-Groups:
-  Client name - the name in one of two
-      layouts.
-  Tax agent - read-only.
-Agent details cannot be changed here.
-[12002] Action Details
-)";
-
 // The topics that links lead to; topic 2 comes after the topic that links to it, topic 5 has no
 // title.
 const QString LinkTargets = QStringLiteral("[2] Second <topic> & more\nSecond text.\n[5]\nFive.\n");
 const QString SecondTitle = QStringLiteral("Second <topic> & more");
-
-// The help context of a V-edit or note code: 99000000 for V, 98000000 for M, plus 100 times the
-// digits, plus the place in the alphabet of a letter after them.
-int contextOfCode(const QString& Code) {
-    static const QRegularExpression shape(QStringLiteral("^([VM])(\\d+)([A-Z]?)$"));
-    const auto match = shape.match(Code);
-    if (!match.hasMatch())
-        return -1;
-    const int base = match.captured(1) == u"V" ? 99000000 : 98000000;
-    const QString letter = match.captured(3);
-    return base + match.captured(2).toInt() * 100 +
-           (letter.isEmpty() ? 0 : letter[0].unicode() - 64);
-}
 
 THelpFile shippedFile() {
     THelpFile file;
@@ -162,7 +135,9 @@ void TestHelpFile::shippedCodeTopicsAreNumberedByTheirCode() {
             continue;
         ++codeTopics;
         const QString code = topic.Title.section(QStringLiteral(" - "), 0, 0);
-        QVERIFY2(contextOfCode(code) == context,
+        TValidationNavigationDetail entry;
+        entry.Code = code.toStdString();
+        QVERIFY2(TValidationNavigationList::HelpContextOf(entry) == context,
                  qPrintable(QStringLiteral("%1 is numbered %2").arg(topic.Title).arg(context)));
     }
     QVERIFY(codeTopics > 0);

@@ -1,5 +1,6 @@
 #include "workstation/HelpWindow.h"
 
+#include "tests/support/HelpTopicText.h"
 #include "tests/support/TempDir.h"
 
 #include <QLineEdit>
@@ -15,22 +16,6 @@
 // Help topics are written wrapped in the file and shown as paragraphs that flow to the window.
 
 namespace {
-
-// A topic as an author writes it: wrapped at some width, a list, an item wrapped with a deeper
-// indent, and a plain paragraph right after the list.
-const char* const HelpText = R"(Notes before the first topic are not shown.
-[12001] Client Details
-Shows the client type and client ID from the host, the client's name, tax file
-number and business number,
-and the tax agent's details.
-
-Groups:
-  Client name - the name in one of two
-      layouts.
-  Tax agent - read-only.
-Agent details cannot be changed here.
-[12002] Action Details
-)";
 
 const QString Paragraph = QStringLiteral(
     "Shows the client type and client ID from the host, the client's name, tax file number and "
