@@ -7,12 +7,16 @@
 #include "engine/store/CU2004FormFileObject.h"
 #include "engine/store/CUFields.h"
 #include "engine/store/ELSFile.h"
+#include "platform/ProcessInfo.h"
 
 #include <algorithm>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <new>
 #include <ostream>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -34,6 +38,11 @@ Commands:
                           a lodgment does; with --all every error and note is listed.
   els FILE...             Validate each form and, when it passes, write its ELS file beside it
                           (1234.FRM gives 1234.ELS); one line per file says what happened.
+  print [--pdf OUT.pdf] FILE...
+                          Print each form to PDF as the workstation prints it, with no display:
+                          its PDF beside it (1234.FRM gives 1234.pdf), or with --pdf every form
+                          into OUT.pdf, each from a new page. Runs cuform-print, which is
+                          installed beside cuform (see cuform print --help).
   --help                  Show this help.
 
 In listed values and in VALUE, \r, \n, \t and \\ stand for carriage return, line feed, tab
@@ -41,7 +50,8 @@ and backslash.
 
 Exit status: 0 on success; 1 when a validated form has a V error (it cannot be lodged);
 2 when a file is missing, unreadable, damaged or cannot be written, is no form file (not a
-regular file, or over 64 MiB), memory runs out, or an argument is wrong.
+regular file, or over 64 MiB), memory runs out, or an argument is wrong. print: 0 when every
+form was printed, else 2 (a form with a V error is printed all the same, marked not valid).
 )";
 
 } // namespace
@@ -81,10 +91,43 @@ int CuformApp::dispatch(const std::vector<std::string>& Args) {
         return validate(std::vector<std::string>(Args.begin() + 1, Args.end()));
     if (command == "els" && operands >= 1)
         return els(std::vector<std::string>(Args.begin() + 1, Args.end()));
+    if (command == "print")
+        return print(std::vector<std::string>(Args.begin() + 1, Args.end()));
     if (command == "show" || command == "get" || command == "set" || command == "tags" ||
         command == "validate" || command == "els")
         return fail(command, "wrong number of arguments (see cuform --help)");
     return fail(command, "unknown command (see cuform --help)");
+}
+
+std::string CuformApp::PrintProgramPath() {
+    const std::string self = CurrentExecutablePath();
+    if (self.empty())
+        return {};
+    return (std::filesystem::path(self).parent_path() / "cuform-print").string();
+}
+
+int CuformApp::ExecProgram(const std::string& Program, const std::vector<std::string>& Args) {
+    std::vector<char*> argv;
+    for (const std::string& arg : Args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(Program.c_str(), argv.data());
+    return errno;
+}
+
+int CuformApp::print(const std::vector<std::string>& Operands) {
+    const std::string& program = FPrintProgram;
+    if (program.empty() || ::access(program.c_str(), X_OK) != 0)
+        return fail("print", "the print program " + (program.empty() ? "cuform-print" : program) +
+                                 " is not installed");
+    std::vector<std::string> args{program};
+    args.insert(args.end(), Operands.begin(), Operands.end());
+    // What was written so far must not be lost with this process's buffers.
+    FOut.flush();
+    FErr.flush();
+    const int error = FExec(program, args);
+    return fail("print",
+                "the print program " + program + " cannot be started: " + std::strerror(error));
 }
 
 int CuformApp::usage(std::ostream& Stream, int Status) {

@@ -3,9 +3,11 @@
 #include "engine/validation/ValidateClient.h"
 
 #include <exception>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TCU2004FormFileObject;
@@ -20,13 +22,27 @@ public:
     static constexpr int ExitNotPassed = 1; // a form has a V error
     static constexpr int ExitBadInput = 2;
 
-    CuformApp(std::ostream& Out, std::ostream& Err) : FOut(Out), FErr(Err) {}
+    // Replaces the running program with Program, given Args (its argv, name first); returns the
+    // error number when it cannot.
+    using TExec =
+        std::function<int(const std::string& Program, const std::vector<std::string>& Args)>;
+
+    // Exec and PrintProgram are how and what "print" runs; tests stand in for them.
+    CuformApp(std::ostream& Out, std::ostream& Err, TExec Exec = ExecProgram,
+              std::string PrintProgram = PrintProgramPath())
+        : FOut(Out), FErr(Err), FExec(std::move(Exec)), FPrintProgram(std::move(PrintProgram)) {}
 
     // Args without the program name. Returns the exit status.
     int run(const std::vector<std::string>& Args);
 
     // The one-line description of an error for the user.
     static std::string Problem(const std::exception& Error);
+
+    // The print program, cuform-print, beside the running executable: printing needs Qt, which
+    // cuform never loads, so "cuform print" hands over to it.
+    static std::string PrintProgramPath();
+    // execv: no shell, the arguments passed as they are.
+    static int ExecProgram(const std::string& Program, const std::vector<std::string>& Args);
 
 private:
     int dispatch(const std::vector<std::string>& Args);
@@ -36,6 +52,7 @@ private:
     int tags(const std::string& File);
     int validate(const std::vector<std::string>& Operands);
     int els(const std::vector<std::string>& Files);
+    int print(const std::vector<std::string>& Operands);
     int usage(std::ostream& Stream, int Status);
 
     // Loads an existing form file; false (after reporting) when it is missing or unreadable.
@@ -49,4 +66,6 @@ private:
 
     std::ostream& FOut;
     std::ostream& FErr;
+    TExec FExec;
+    std::string FPrintProgram;
 };

@@ -10,6 +10,7 @@
 #include "workstation/HelpWindow.h"
 #include "workstation/MessageDialogs.h"
 #include "workstation/MiscOptionsObject.h"
+#include "workstation/Print.h"
 #include "workstation/PrivateMessage.h"
 
 #include "base/Exceptions.h"
@@ -388,6 +389,9 @@ void TfmMain::CreateMenu() {
     mnuFileSave = mnuFile->addAction(tr("&Save"), this, &TfmMain::btnSaveClick);
     mnuFileSave->setObjectName(QStringLiteral("mnuFileSave"));
     mnuFileSave->setShortcut(QKeySequence::Save);
+    mnuFilePrint = mnuFile->addAction(tr("&Print"), this, &TfmMain::mnuFilePrintClick);
+    mnuFilePrint->setObjectName(QStringLiteral("mnuFilePrint"));
+    mnuFilePrint->setShortcut(QKeySequence::Print);
     mnuFile->addSeparator();
     mnuExit = mnuFile->addAction(tr("E&xit"), this, &TfmMain::mnuExitClick);
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
@@ -515,6 +519,10 @@ void TfmMain::SelectScreenByKey(const QString& Caption, const QString& Key) {
     QString caption = Caption;
     if (const qsizetype amp = caption.indexOf(u'&'); amp >= 0)
         caption.remove(amp, 1);
+    if (Key == QLatin1StringView(TScreenRow::PrintKey)) {
+        PrintForm();
+        return;
+    }
     bool isNumber = false;
     const int index = Key.toInt(&isNumber);
     if (caption.isEmpty() || !isNumber || index < 0)
@@ -736,6 +744,27 @@ void TfmMain::btnSaveClick() {
         return;
     LeaveFocusedControl(true);
     SaveForm();
+}
+
+void TfmMain::mnuFilePrintClick() {
+    PrintForm();
+}
+
+void TfmMain::PrintForm() {
+    if (!FFormFile || FStartError)
+        return;
+    LeaveFocusedControl(true);
+    try {
+        TdmPrintCU print; // made for this print, freed after it whatever happens
+        print.FFormFile = FFormFile.get();
+        print.FNoVErrors = FNoVErrors;
+        print.Preview(this);
+    } catch (const std::exception& e) {
+        ShowMessage(this, QMessageBox::Critical, QString::fromLocal8Bit(e.what()));
+    }
+    // A click on "Print" selected its node; the navigator shows the screen on display again.
+    if (FWantedScreen >= 0 && FWantedScreen < tvSelection->topLevelItemCount())
+        tvSelection->setCurrentItem(tvSelection->topLevelItem(FWantedScreen));
 }
 
 void TfmMain::btnVErrorsClick() {

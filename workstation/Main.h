@@ -64,6 +64,9 @@ public:
     void RefreshVErrors();
     void SelectScreenByKey(const QString& Caption, const QString& Key);
     void OpenHelp(int Context);
+    // Shows the printed copy of the form in the preview window, from which the user prints or
+    // exports it; the value being typed is stored first, so the copy shows it.
+    void PrintForm();
 
 public slots:
     void btnSaveClick();
@@ -72,6 +75,7 @@ public slots:
     void mnuHelpGeneralClick();
     void mnuHelpAboutClick();
     void mnuExitClick();
+    void mnuFilePrintClick();
 
 protected:
     bool event(QEvent* Event) override;
@@ -165,6 +169,7 @@ public:
     QLabel* sbStatusPanels[3] = {};
     QMenu* mnuFile = nullptr;
     QAction* mnuFileSave = nullptr;
+    QAction* mnuFilePrint = nullptr;
     QAction* mnuExit = nullptr;
     QMenu* mnuView = nullptr;
     QMenu* mnuHelp = nullptr;

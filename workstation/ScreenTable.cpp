@@ -14,6 +14,7 @@ constexpr TScreenRow CUScreens[] = {
     {"Client Details", &makeScreen<TfmClientDetails>, "", true, 1},
     {"Actions", &makeScreen<TfmActions>, "", true, 1},
     {"Validation", &makeScreen<TfmValidation>, "", true, 1, true},
+    {"Print", nullptr, TScreenRow::PrintKey, true, 1},
 };
 
 } // namespace

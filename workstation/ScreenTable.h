@@ -10,6 +10,9 @@ using TScreenFactory = TChildForm* (*)(QWidget* Parent);
 // One row of the screens table as the main window is given it: a screen (with its factory) or an
 // action named by its key.
 struct TScreenRow {
+    // The key of the action that prints the form.
+    static constexpr char PrintKey[] = "print";
+
     const char* Caption;
     TScreenFactory Factory; // null for an action
     const char* ActionKey;  // the key of an action; unused for a screen

@@ -4,6 +4,7 @@
 #include "engine/store/CU2004FormFileObject.h"
 #include "tests/support/TempDir.h"
 
+#include <cerrno>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -105,7 +106,8 @@ TEST_F(CuformAppTest, BadInputIsOneLineAndStatusTwo) {
 
 TEST_F(CuformAppTest, HelpDescribesEveryCommand) {
     EXPECT_EQ(run({"--help"}), 0);
-    for (const char* command : {"show FILE", "get FILE N", "set FILE N=VALUE", "tags FILE"})
+    for (const char* command :
+         {"show FILE", "get FILE N", "set FILE N=VALUE", "tags FILE", "print [--pdf OUT.pdf] FILE"})
         EXPECT_THAT(out, HasSubstr(command));
     EXPECT_EQ(run({}), 2);
     EXPECT_THAT(err, HasSubstr("Usage"));
@@ -124,6 +126,41 @@ TEST_F(CuformAppTest, TheShippedExampleShowsAndBuildsItsTags) {
     EXPECT_THAT(out, StartsWith("^AWRCU\r\n^ABB2004\r\n"));
     EXPECT_THAT(out, HasSubstr("^BFFY\r\n"));
     EXPECT_EQ(err, "");
+}
+
+TEST_F(CuformAppTest, PrintHandsOverToThePrintProgramWithTheArgumentsAsGiven) {
+    const std::string program = dir.path("cuform-print");
+    std::vector<std::vector<std::string>> handovers;
+    const auto exec = [&](const std::string& Program, const std::vector<std::string>& Args) {
+        handovers.push_back(Args);
+        handovers.back().insert(handovers.back().begin(), Program);
+        return ENOEXEC; // the handover failed
+    };
+    const auto print = [&](const std::vector<std::string>& args) {
+        std::ostringstream o, e;
+        CuformApp app(o, e, exec, program);
+        const int status = app.run(args);
+        out = o.str();
+        err = e.str();
+        return status;
+    };
+    const std::vector<std::string> args{"print", "--pdf", "all of them.pdf", "a;b.FRM"};
+
+    EXPECT_EQ(print(args), 2);
+    EXPECT_EQ(err, "cuform: print: the print program " + program + " is not installed\n");
+    TempDir::writeBytes(program, "#!/bin/false\n");
+    EXPECT_EQ(print(args), 2) << "a file that cannot be run is no print program";
+    EXPECT_THAT(err, HasSubstr("is not installed"));
+    EXPECT_TRUE(handovers.empty());
+
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    EXPECT_EQ(print(args), 2);
+    const std::vector<std::vector<std::string>> expected{
+        {program, program, "--pdf", "all of them.pdf", "a;b.FRM"}};
+    EXPECT_EQ(handovers, expected);
+    EXPECT_EQ(err, "cuform: print: the print program " + program +
+                       " cannot be started: Exec format error\n");
+    EXPECT_EQ(out, "");
 }
 
 class CuformValidateTest : public CuformAppTest {

@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -125,6 +127,8 @@ private slots:
     void jumpFromAResultFocusesItsBox_data();
     void jumpFromAResultFocusesItsBox();
     void f1OnASelectedResultOpensItsHelp();
+    void printShowsThePreviewOfTheFormAsTyped_data();
+    void printShowsThePreviewOfTheFormAsTyped();
 
 private:
     std::unique_ptr<TempDir> FDir;
@@ -461,7 +465,9 @@ void TestMain::navigationByButtonsAndMessages() {
 
 void TestMain::navigationByTreeMenuAndVErrorsButton() {
     auto main = start({"RETURN=5", "DIR=" + FData});
-    QCOMPARE(main->tvSelection->topLevelItemCount(), 3);
+    // The tree has the three screens and Print; the View menu the screens only.
+    QCOMPARE(main->tvSelection->topLevelItemCount(), 4);
+    QCOMPARE(main->tvSelection->topLevelItem(3)->text(0), QStringLiteral("Print"));
     QCOMPARE(main->mnuView->actions().size(), 3);
 
     QTreeWidgetItem* actions = main->tvSelection->topLevelItem(1);
@@ -787,6 +793,63 @@ void TestMain::f1OnASelectedResultOpensItsHelp() {
     main->OpenHelp(0);
     QTest::mouseClick(main->btnSpecificHelp, Qt::LeftButton);
     QCOMPARE(main->HelpWindow()->CurrentContext(), 99002000);
+}
+
+void TestMain::printShowsThePreviewOfTheFormAsTyped_data() {
+    QTest::addColumn<QString>("from");
+    QTest::newRow("File / Print") << "menu";
+    QTest::newRow("the navigator's Print item") << "navigator";
+}
+
+void TestMain::printShowsThePreviewOfTheFormAsTyped() {
+    QFETCH(QString, from);
+    writeForm("5", {});
+    auto main = start({"RETURN=5", "DIR=" + FData});
+    QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    // A surname being typed, not yet stored.
+    auto* surname = main->CurrentScreen()->findChild<TTaxEdit*>(QStringLiteral("ebSurname_I"));
+    surname->setFocus();
+    QTRY_VERIFY(surname->hasFocus());
+    surname->selectAll();
+    QTest::keyClicks(surname, "Zed");
+
+    // The preview is a real modal window; look at it, then close it.
+    bool maximised = false;
+    int pages = 0;
+    QString exportAction;
+    QString storedWhenShown;
+    auto* watcher = new QTimer(main.get());
+    connect(watcher, &QTimer::timeout, watcher, [&, watcher] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        watcher->stop();
+        maximised = preview->windowState().testFlag(Qt::WindowMaximized);
+        if (auto* view = preview->findChild<QPrintPreviewWidget*>();
+            view && view->zoomMode() == QPrintPreviewWidget::FitToWidth)
+            pages = view->pageCount();
+        if (auto* action = preview->findChild<QAction*>(QStringLiteral("actExport")))
+            exportAction = action->text();
+        storedWhenShown = QString::fromStdString(main->FormFile()->GetField(7));
+        preview->reject();
+    });
+    watcher->start(10);
+    if (from == "menu") {
+        main->mnuFilePrint->trigger();
+    } else {
+        QTreeWidgetItem* print = main->tvSelection->topLevelItem(3);
+        QTest::mouseClick(main->tvSelection->viewport(), Qt::LeftButton, {},
+                          main->tvSelection->visualItemRect(print).center());
+    }
+    QTRY_VERIFY(!watcher->isActive());
+    QVERIFY(maximised);
+    QCOMPARE(pages, 2); // an individual's copy
+    QCOMPARE(exportAction, QStringLiteral("Export"));
+    QCOMPARE(storedWhenShown, QStringLiteral("Zed"));
+    // The navigator shows the screen on display again, which keeps its place.
+    QCOMPARE(main->ShownScreen(), 0);
+    QCOMPARE(main->tvSelection->currentItem(), main->tvSelection->topLevelItem(0));
+    QVERIFY(FMessages.isEmpty());
 }
 
 QTEST_MAIN(TestMain)

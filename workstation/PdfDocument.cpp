@@ -1,0 +1,33 @@
+#include "workstation/PdfDocument.h"
+
+#include "workstation/Print.h"
+
+#include "base/AtomicFile.h"
+#include "base/Exceptions.h"
+
+#include <string_view>
+
+TPdfDocument::TPdfDocument() : FWriter(&FBuffer) {
+    FBuffer.open(QIODevice::WriteOnly);
+    FWriter.setResolution(1200);
+    FWriter.setTitle(QStringLiteral("Tax Orvex 2004 CU Form"));
+    FWriter.setCreator(QStringLiteral("Tax Orvex 2004 CU"));
+    TdmPrintCU::SetUpPage(FWriter);
+}
+
+void TPdfDocument::Add(TdmPrintCU& Print) {
+    // The painter starts the document's first page when it begins.
+    if (!FPainter.isActive() && !FPainter.begin(&FWriter))
+        throw EInOutError("The PDF cannot be started");
+    Print.Render(FPainter, FWriter, FForms > 0);
+    ++FForms;
+}
+
+void TPdfDocument::Write(const std::string& Path) {
+    if (FForms == 0) // a PDF without a page is no copy of anything
+        throw EInOutError("Cannot write file \"" + Path + "\": no form was printed into it");
+    if (FPainter.isActive() && !FPainter.end())
+        throw EInOutError("Cannot write file \"" + Path + "\": the PDF cannot be completed");
+    const QByteArray& bytes = FBuffer.data();
+    WriteFileAtomically(Path, std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "workstation/PrintReport.h"
+
+#include <QDateTime>
+#include <QString>
+
+class QPagedPaintDevice;
+class QPainter;
+class QPrintPreviewDialog;
+class QPrinter;
+class QWidget;
+class TCU2004FormFileObject;
+
+// The printed CU form: a paper copy for the agent's and the client's signatures, as a banded
+// report of one column (page header, the questions, the client's details of an individual or of
+// another client, the addresses, the previous name, the agent and the signature lines, and a page
+// footer that warns while the form has V errors). It is filled from the form record just before
+// each output and writes nothing to it. Made for one print and freed after it.
+class TdmPrintCU {
+public:
+    // The open form record; not owned. Set before printing.
+    const TCU2004FormFileObject* FFormFile = nullptr;
+    // The last quiet validation found no V error.
+    bool FNoVErrors = false;
+    // When the copy is printed, as its footer says; when not set, the moment of the output.
+    QDateTime FPrintTime;
+
+    // Fills the report from the form record; every output runs it first.
+    void rptPrintCUBeforePrint();
+    const TPrintReport& rptPrintCU() const { return FReport; }
+
+    // Shows the copy in a preview window (maximised, the page's width filling it), from which the
+    // user prints it on a system printer (or to a file) or exports it to PDF or an image.
+    void Preview(QWidget* Parent);
+    // Prints every page on Printer, which is set up for the report's page first.
+    void Print(QPrinter& Printer);
+    // Writes the copy as a PDF file; text stays text. False, with Error set, on failure.
+    bool ExportPdf(const QString& Path, QString& Error);
+    // Writes each page as an image (PNG, JPEG or BMP, by Format) at Dpi dots per inch: the first
+    // page to Path, each further page beside it with "-2", "-3" ... before the extension.
+    bool ExportImages(const QString& Path, const char* Format, int Dpi, QString& Error);
+    // Exports by the file name's extension: .pdf, .png, .jpg or .jpeg, or .bmp (images at
+    // ImageDpi). False, with Error set, for another extension or a failed write.
+    bool ExportByName(const QString& Path, QString& Error);
+    static constexpr int ImageDpi = 150;
+    // The file types ExportByName writes, as a file dialog's filter.
+    static QString ExportFilter();
+
+    // Paints every page on Device through Painter; with NewPageFirst the copy begins on a new
+    // page (the next form of a document of several).
+    void Render(QPainter& Painter, QPagedPaintDevice& Device, bool NewPageFirst = false);
+
+    // Gives a printer or PDF writer the report's paper and margins.
+    static void SetUpPage(QPagedPaintDevice& Device);
+    // The file name of page Page (counted from 1) of an image export to Path.
+    static QString PageImagePath(const QString& Path, int Page);
+
+private:
+    TPrintReport FReport;
+
+    QString printTimeText() const;
+    // Adds "Export" to the preview's tool bar: to PDF or an image, by the name chosen.
+    void addExportAction(QPrintPreviewDialog& Dialog);
+};
