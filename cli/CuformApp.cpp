@@ -1,5 +1,7 @@
 #include "cli/CuformApp.h"
 
+#include "cli/FormLoading.h"
+
 #include "cli/ValueEscapes.h"
 
 #include "base/Exceptions.h"
@@ -57,9 +59,7 @@ form was printed, else 2 (a form with a V error is printed all the same, marked 
 } // namespace
 
 std::string CuformApp::Problem(const std::exception& Error) {
-    if (dynamic_cast<const std::bad_alloc*>(&Error))
-        return "out of memory";
-    return Error.what();
+    return ProblemOf(Error);
 }
 
 int CuformApp::run(const std::vector<std::string>& Args) {
@@ -141,21 +141,7 @@ int CuformApp::fail(const std::string& Subject, const std::string& What) {
 }
 
 bool CuformApp::loadExisting(TCU2004FormFileObject& Form, const std::string& File) {
-    std::error_code ec;
-    if (!std::filesystem::exists(File, ec)) {
-        fail(File, "no such file");
-        return false;
-    }
-    Form.FileName = File;
-    try {
-        Form.LoadFromFile();
-    } catch (const std::exception& e) {
-        fail(File, Problem(e));
-        return false;
-    }
-    if (Form.HeaderRead != Form.Identification)
-        FErr << "cuform: " << File << ": warning: not a CU form file (identification differs)\n";
-    return true;
+    return LoadExistingForm(Form, File, FErr, "cuform");
 }
 
 bool CuformApp::parseFieldNumber(const std::string& Text, int& FieldNo) {

@@ -1,5 +1,7 @@
 #include "workstation/PrintCommand.h"
 
+#include "cli/FormLoading.h"
+
 #include "workstation/PdfDocument.h"
 #include "workstation/Print.h"
 
@@ -9,7 +11,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <ostream>
 
 namespace {
@@ -34,12 +35,6 @@ form file.
 Exit status: 0 when every form was printed; 2 when a file is missing, unreadable or damaged, a
 PDF cannot be written, or an argument is wrong.
 )";
-
-std::string problem(const std::exception& Error) {
-    if (dynamic_cast<const std::bad_alloc*>(&Error))
-        return "out of memory";
-    return Error.what();
-}
 
 // The quiet check the workstation runs before it prints: the verdict only. It also brings the
 // form's derived fields up to date, which the copy shows.
@@ -93,7 +88,7 @@ int TPrintCommand::Run(const std::vector<std::string>& Args) {
         return options->Pdf.empty() ? printEach(options->Files)
                                     : printInto(options->Pdf, options->Files);
     } catch (const std::exception& e) {
-        fail({}, problem(e));
+        fail({}, ProblemOf(e));
         return ExitFailed;
     }
 }
@@ -157,7 +152,7 @@ bool TPrintCommand::printBeside(const std::string& File, const std::vector<std::
         document.Add(print);
         document.Write(pdf);
     } catch (const std::exception& e) {
-        fail(File, "not printed: " + problem(e));
+        fail(File, "not printed: " + ProblemOf(e));
         return false;
     }
     FOut << File << ": " << pdf << '\n';
@@ -183,7 +178,7 @@ int TPrintCommand::printInto(const std::string& Pdf, const std::vector<std::stri
             document.Add(print);
         } catch (const std::exception& e) {
             // Part of this form's pages may be in the document: it is not written at all.
-            fail(file, "not printed: " + problem(e));
+            fail(file, "not printed: " + ProblemOf(e));
             return ExitFailed;
         }
         printed.push_back(file);
@@ -194,7 +189,7 @@ int TPrintCommand::printInto(const std::string& Pdf, const std::vector<std::stri
     try {
         document.Write(Pdf);
     } catch (const std::exception& e) {
-        fail(Pdf, "not written: " + problem(e));
+        fail(Pdf, "not written: " + ProblemOf(e));
         return ExitFailed;
     }
     for (const std::string& file : printed)
@@ -204,20 +199,8 @@ int TPrintCommand::printInto(const std::string& Pdf, const std::vector<std::stri
 
 bool TPrintCommand::loadForm(const std::string& File, TCU2004FormFileObject& Form,
                              TdmPrintCU& Print) {
-    std::error_code ec;
-    if (!std::filesystem::exists(File, ec)) {
-        fail(File, "no such file");
+    if (!LoadExistingForm(Form, File, FErr, Program))
         return false;
-    }
-    Form.FileName = File;
-    try {
-        Form.LoadFromFile();
-    } catch (const std::exception& e) {
-        fail(File, problem(e));
-        return false;
-    }
-    if (Form.HeaderRead != Form.Identification)
-        fail(File, "warning: not a CU form file (identification differs)");
     Print.FFormFile = &Form;
     Print.FNoVErrors = passesQuietCheck(Form);
     Print.FPrintTime = FPrintTime;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <exception>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+class TCU2004FormFileObject;
+
+// How the command-line programs open the forms they are given, and word what went wrong.
+
+// The one-line description of an error for the user.
+std::string ProblemOf(const std::exception& Error);
+
+// Loads an existing form file. When it is missing or cannot be read, writes the line
+// "PROGRAM: FILE: problem" to Err and returns false. A file that loads but is not marked as a CU
+// form is loaded, with a warning line.
+bool LoadExistingForm(TCU2004FormFileObject& Form, const std::string& File, std::ostream& Err,
+                      std::string_view Program);
