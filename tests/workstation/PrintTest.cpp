@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <optional>
+#include <span>
 
 // The printed form checked by its structure, as a reader of the PDF finds it: pages and their
 // size, the texts and where they stand, the ticks, the footer. The text and positions come from
@@ -108,6 +109,22 @@ QStringList restOfLine(const std::vector<TPdfPage>& Pages, const QString& Phrase
         texts << word.Text;
     // The phrase's own words after its first come first; drop them.
     return texts.mid(Phrase.count(u' '));
+}
+
+// Whether every phrase is printed, each at or below the one before (on the same page or a later
+// one). A question's caption stands half a millimetre above its letter, hence the tolerance.
+bool printedInOrder(const std::vector<TPdfPage>& Pages, std::span<const char* const> Phrases) {
+    std::optional<TFound> last;
+    for (const char* phrase : Phrases) {
+        const auto at = find(Pages, QString::fromUtf8(phrase));
+        if (!at ||
+            (last && (at->Page < last->Page || (at->Page == last->Page && at->Y < last->Y - 1)))) {
+            qWarning("%s is %s", phrase, at ? "out of order" : "missing");
+            return false;
+        }
+        last = at;
+    }
+    return true;
 }
 
 const char* const QuestionLetters[] = {"A.", "B.", "C.", "D.", "E.", "F.", "G.",
@@ -226,15 +243,7 @@ void TestPrint::individualCopy() {
                                    "72234561",
                                    "Agent's signature",
                                    "Client's signature"};
-    std::optional<TFound> last;
-    for (const char* phrase : inOrder) {
-        const auto at = find(pages, QString::fromUtf8(phrase));
-        QVERIFY2(at, phrase);
-        if (last)
-            QVERIFY2(at->Page > last->Page || (at->Page == last->Page && at->Y >= last->Y - 1),
-                     phrase); // a question's caption stands half a millimetre above its letter
-        last = at;
-    }
+    QVERIFY(printedInOrder(pages, inOrder));
     for (const char* other : {"2d.", "5b.", "Previous Non Individual Name"})
         QVERIFY2(!find(pages, QString::fromUtf8(other)), other);
     // Item numbers and captions stand where the design puts them, from the printable area.
@@ -268,14 +277,7 @@ void TestPrint::nonIndividualCopy() {
                                    "Old Line Two",
                                    "Agent's Phone",
                                    "Client's signature"};
-    std::optional<TFound> last;
-    for (const char* phrase : inOrder) {
-        const auto at = find(pages, QString::fromUtf8(phrase));
-        QVERIFY2(at, phrase);
-        if (last)
-            QVERIFY2(at->Y >= last->Y - 0.5, phrase);
-        last = at;
-    }
+    QVERIFY(printedInOrder(pages, inOrder));
     for (const char* other : {"2a.", "2b.", "2c.", "5a.", "Surname", "Sex Code", "Date Of Birth",
                               "Previous Individual Surname", "Nguyen"})
         QVERIFY2(!find(pages, QString::fromUtf8(other)), other);
