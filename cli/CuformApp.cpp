@@ -1,7 +1,12 @@
 #include "cli/CuformApp.h"
 
+#include "cli/BatchArguments.h"
+#include "cli/BatchSummary.h"
+#include "cli/FormChecker.h"
+#include "cli/FormFileList.h"
 #include "cli/FormLoading.h"
-
+#include "cli/OrderedBatchRunner.h"
+#include "cli/ProgressBar.h"
 #include "cli/ValueEscapes.h"
 
 #include "base/Exceptions.h"
@@ -16,6 +21,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <ostream>
 #include <unistd.h>
@@ -33,13 +39,22 @@ Commands:
   set FILE N=VALUE...     Set fields and save the file; a missing file starts an empty form.
   tags FILE               Print the ELS tag lines the form produces (CR LF after each line),
                           with the derived fields recomputed; the file is not changed.
-  validate [--all] FILE...
-                          Validate each form as the ATO's edits do and print its error lines
-                          (CR LF after each; with several files each block starts with the
-                          file name). Without --all the check stops at the first V error, as
-                          a lodgment does; with --all every error and note is listed.
-  els FILE...             Validate each form and, when it passes, write its ELS file beside it
+  validate [--all | -v] [--json] [-r] [-j N] FILE|FOLDER...
+                          Validate each form as the ATO's edits do. One form given alone:
+                          its error lines (CR LF after each); without --all the check stops at
+                          the first V error, as a lodgment does, with --all every error and
+                          note is listed. Several forms or a folder: one line per form,
+                          "FILE: passed" (", M notes" when it has any), "FILE: N V errors,
+                          M notes" or "FILE: unreadable", with --all each followed by its
+                          error lines, and a closing line "N forms: P passed, E with V errors,
+                          U unreadable". --json: one JSON object per line per form instead
+                          (file, verdict, vErrors, notes, findings with code, tag and message;
+                          text as UTF-8) and no closing line.
+  els [-r] [-j N] FILE|FOLDER...
+                          Validate each form and, when it passes, write its ELS file beside it
                           (1234.FRM gives 1234.ELS); one line per file says what happened.
+                          Several forms or a folder close with "N forms: W written, E with V
+                          errors, U unreadable, F failed to write".
   print [--pdf OUT.pdf] FILE...
                           Print each form to PDF as the workstation prints it, with no display:
                           its PDF beside it (1234.FRM gives 1234.pdf), or with --pdf every form
@@ -47,13 +62,19 @@ Commands:
                           installed beside cuform (see cuform print --help).
   --help                  Show this help.
 
+A FOLDER stands for every file in it whose name ends in .FRM (in any letter case), in byte
+order of the names; -r takes in its subfolders too, each where its name falls. The forms are
+worked through on N threads (-j N; by default one per processor) and reported in that order.
+A progress bar appears on standard error when it is a terminal and the run is long.
+
 In listed values and in VALUE, \r, \n, \t and \\ stand for carriage return, line feed, tab
 and backslash.
 
 Exit status: 0 on success; 1 when a validated form has a V error (it cannot be lodged);
 2 when a file is missing, unreadable, damaged or cannot be written, is no form file (not a
-regular file, or over 64 MiB), memory runs out, or an argument is wrong. print: 0 when every
-form was printed, else 2 (a form with a V error is printed all the same, marked not valid).
+regular file, or over 64 MiB), memory runs out, or an argument is wrong; validate and els go
+on with the other forms and end with the worst status of all. print: 0 when every form was
+printed, else 2 (a form with a V error is printed all the same, marked not valid).
 )";
 
 } // namespace
@@ -219,83 +240,105 @@ int CuformApp::tags(const std::string& File) {
     return ExitOk;
 }
 
-std::optional<TValidateClientResult> CuformApp::validateFile(const std::string& File,
-                                                             bool StopAtFirstError,
-                                                             TCU2004FormFileObject& Form) {
-    if (!loadExisting(Form, File))
-        return std::nullopt;
-    try {
-        return ValidateClient(Form,
-                              {.StopAtFirstError = StopAtFirstError, .CollectFindings = false});
-    } catch (const std::exception& e) {
-        fail(File, Problem(e));
-        return std::nullopt;
-    }
-}
-
-int CuformApp::validate(const std::vector<std::string>& Operands) {
-    std::vector<std::string> files = Operands;
-    const auto all = std::find(files.begin(), files.end(), "--all");
-    const bool listAll = all != files.end();
-    if (listAll)
-        files.erase(all);
-    if (files.empty())
-        return fail("validate", "no form file given (see cuform --help)");
-
-    int status = ExitOk;
-    for (const std::string& file : files) {
-        if (files.size() > 1)
-            FOut << file << ":\r\n";
-        TCU2004FormFileObject form;
-        const auto result = validateFile(file, !listAll, form);
-        if (!result) {
-            status = ExitBadInput;
-            continue;
-        }
-        for (const std::string& line : result->Errors)
-            FOut << line << "\r\n";
-        if (!result->Passed)
-            status = std::max(status, ExitNotPassed);
-    }
-    return status;
-}
-
 namespace {
 
-// The first V error line of a run, without the carriage returns some messages end with.
-std::string firstVError(const std::vector<std::string>& Errors) {
-    for (const std::string& line : Errors)
-        if (!line.empty() && line.front() == 'V') {
-            std::string text = line;
-            std::erase(text, '\r');
-            return text;
-        }
-    return {};
+int statusOf(FormReport::Outcome Outcome) {
+    switch (Outcome) {
+    case FormReport::Outcome::Passed:
+        return CuformApp::ExitOk;
+    case FormReport::Outcome::VErrors:
+        return CuformApp::ExitNotPassed;
+    case FormReport::Outcome::Unreadable:
+    case FormReport::Outcome::NotWritten:
+        break;
+    }
+    return CuformApp::ExitBadInput;
 }
 
 } // namespace
 
-int CuformApp::els(const std::vector<std::string>& Files) {
+bool CuformApp::IsBatch(const std::vector<std::string>& Operands) {
+    return Operands.size() > 1 || FormFileList::IsFolder(Operands.front());
+}
+
+int CuformApp::validate(const std::vector<std::string>& Args) {
+    BatchArguments arguments;
+    if (const auto problem = arguments.parse(Args, true))
+        return fail("validate", *problem);
+    if (arguments.Operands.empty())
+        return fail("validate", "no form file given (see cuform --help)");
+
+    using Style = FormChecker::Style;
+    const bool batch = IsBatch(arguments.Operands);
+    Style style = Style::ErrorLines; // a single form, as it has always been printed
+    if (arguments.Json)
+        style = Style::Json;
+    else if (batch)
+        style = arguments.ListAll ? Style::VerdictAndErrorLines : Style::Verdict;
+    const bool stopAtFirstError = !arguments.ListAll;
+
+    BatchSummary summary(BatchSummary::ValidateWords);
+    return runBatch(arguments, batch && style != Style::Json ? &summary : nullptr,
+                    [style, stopAtFirstError](FormChecker& Checker, const std::string& File) {
+                        return Checker.validate(File, style, stopAtFirstError);
+                    });
+}
+
+int CuformApp::els(const std::vector<std::string>& Args) {
+    BatchArguments arguments;
+    if (const auto problem = arguments.parse(Args, false))
+        return fail("els", *problem);
+    if (arguments.Operands.empty())
+        return fail("els", "no form file given (see cuform --help)");
+
+    BatchSummary summary(BatchSummary::ElsWords);
+    return runBatch(
+        arguments, IsBatch(arguments.Operands) ? &summary : nullptr,
+        [](FormChecker& Checker, const std::string& File) { return Checker.writeEls(File); });
+}
+
+int CuformApp::runBatch(const BatchArguments& Arguments, BatchSummary* Summary,
+                        const TFormJob& Job) {
     int status = ExitOk;
-    for (const std::string& file : Files) {
-        TCU2004FormFileObject form;
-        const auto result = validateFile(file, true, form);
-        if (!result) {
-            status = ExitBadInput;
-            continue;
-        }
-        if (!result->Passed) {
-            FOut << file << ": not written: " << firstVError(result->Errors) << '\n';
-            status = std::max(status, ExitNotPassed);
-            continue;
-        }
-        try {
-            WriteELSFile(form.FileName, form.TagLines);
-        } catch (const std::exception& e) {
-            status = fail(file, "not written: " + Problem(e));
-            continue;
-        }
-        FOut << file << ": written " << ELSFileName(form.FileName) << '\n';
+    std::vector<std::string> problems;
+    const std::vector<std::string> files =
+        FormFileList::Expand(Arguments.Operands, Arguments.Recursive, problems);
+    for (const std::string& problem : problems) {
+        FErr << "cuform: " << problem << '\n';
+        status = ExitBadInput;
     }
+
+    ProgressBar progress(FErr, FErrIsTerminal, files.size());
+    // Each thread keeps its own checker, and with it its validation object, for all its forms.
+    const auto makeWorker = [&Job]() -> OrderedBatchRunner::Worker {
+        auto checker = std::make_shared<FormChecker>();
+        return [checker, &Job](const std::string& File) {
+            return Job(*checker, File);
+        };
+    };
+    OrderedBatchRunner::Run(files, Arguments.threads(), makeWorker,
+                            [&](std::size_t Index, FormReport& Report) {
+                                printReport(Report, progress);
+                                status = std::max(status, statusOf(Report.Result));
+                                if (Summary)
+                                    Summary->add(Report.Result);
+                                progress.update(Index + 1);
+                            });
+    progress.wipe();
+    if (Summary)
+        FOut << Summary->line();
+    FOut.flush();
     return status;
+}
+
+void CuformApp::printReport(const FormReport& Report, ProgressBar& Progress) {
+    // The bar shares its line with nothing: it is taken off before text goes to its terminal.
+    if (!Report.Err.empty() || (FOutIsTerminal && !Report.Out.empty()))
+        Progress.wipe();
+    FOut << Report.Out;
+    if (!Report.Err.empty()) {
+        // Where both streams reach one terminal or file, the form's problem follows its lines.
+        FOut.flush();
+        FErr << Report.Err;
+    }
 }

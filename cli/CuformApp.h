@@ -1,15 +1,18 @@
 #pragma once
 
-#include "engine/validation/ValidateClient.h"
+#include "cli/FormReport.h"
 
 #include <exception>
 #include <functional>
 #include <iosfwd>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+class BatchArguments;
+class BatchSummary;
+class FormChecker;
+class ProgressBar;
 class TCU2004FormFileObject;
 
 // The command-line tool over the engine, for scripts and batch work: shows, reads and writes
@@ -35,6 +38,13 @@ public:
     // Args without the program name. Returns the exit status.
     int run(const std::vector<std::string>& Args);
 
+    // Whether the output and error streams are terminals: a long batch then shows its progress
+    // on the error stream. Both are taken as files or pipes until this is called.
+    void setTerminals(bool OutIsTerminal, bool ErrIsTerminal) {
+        FOutIsTerminal = OutIsTerminal;
+        FErrIsTerminal = ErrIsTerminal;
+    }
+
     // The one-line description of an error for the user.
     static std::string Problem(const std::exception& Error);
 
@@ -50,17 +60,22 @@ private:
     int get(const std::string& File, const std::string& Field);
     int set(const std::string& File, const std::vector<std::string>& Assignments);
     int tags(const std::string& File);
-    int validate(const std::vector<std::string>& Operands);
-    int els(const std::vector<std::string>& Files);
+    int validate(const std::vector<std::string>& Args);
+    int els(const std::vector<std::string>& Args);
     int print(const std::vector<std::string>& Operands);
     int usage(std::ostream& Stream, int Status);
 
     // Loads an existing form file; false (after reporting) when it is missing or unreadable.
     bool loadExisting(TCU2004FormFileObject& Form, const std::string& File);
-    // Loads and validates one form file. Nothing (after reporting) when the file cannot be read
-    // or its tag lines cannot be parsed.
-    std::optional<TValidateClientResult>
-    validateFile(const std::string& File, bool StopAtFirstError, TCU2004FormFileObject& Form);
+    // The job a batch command does for one form, with the checker of the thread it runs on.
+    using TFormJob = std::function<FormReport(FormChecker& Checker, const std::string& File)>;
+    // Works through the forms the operands name, on as many threads as asked, and prints each
+    // form's report in the order of the operands. A batch (several operands or a folder) closes
+    // with the summary line when Summary is given. Returns the exit status.
+    int runBatch(const BatchArguments& Arguments, BatchSummary* Summary, const TFormJob& Job);
+    void printReport(const FormReport& Report, ProgressBar& Progress);
+    // Whether the operands make a batch: several of them, or a folder.
+    static bool IsBatch(const std::vector<std::string>& Operands);
     bool parseFieldNumber(const std::string& Text, int& FieldNo);
     int fail(const std::string& Subject, const std::string& What);
 
@@ -68,4 +83,6 @@ private:
     std::ostream& FErr;
     TExec FExec;
     std::string FPrintProgram;
+    bool FOutIsTerminal = false;
+    bool FErrIsTerminal = false;
 };

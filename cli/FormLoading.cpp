@@ -2,7 +2,6 @@
 
 #include "engine/store/CU2004FormFileObject.h"
 
-#include <filesystem>
 #include <new>
 #include <ostream>
 
@@ -12,22 +11,32 @@ std::string ProblemOf(const std::exception& Error) {
     return Error.what();
 }
 
-bool LoadExistingForm(TCU2004FormFileObject& Form, const std::string& File, std::ostream& Err,
-                      std::string_view Program) {
-    std::error_code ec;
-    if (!std::filesystem::exists(File, ec)) {
-        Err << Program << ": " << File << ": no such file\n";
-        return false;
-    }
+std::optional<std::string> LoadFormFile(TCU2004FormFileObject& Form, const std::string& File) {
     Form.FileName = File;
+    Form.HeaderRead.clear();
     try {
         Form.LoadFromFile();
     } catch (const std::exception& e) {
-        Err << Program << ": " << File << ": " << ProblemOf(e) << '\n';
+        return ProblemOf(e);
+    }
+    // The store starts an empty form for a file that is not there, and reads no header then;
+    // every file it reads has one. Asking the store saves a look-up of its own per form.
+    if (Form.HeaderRead.empty())
+        return "no such file";
+    return std::nullopt;
+}
+
+bool IsForeignForm(const TCU2004FormFileObject& Form) {
+    return Form.HeaderRead != Form.Identification;
+}
+
+bool LoadExistingForm(TCU2004FormFileObject& Form, const std::string& File, std::ostream& Err,
+                      std::string_view Program) {
+    if (const auto problem = LoadFormFile(Form, File)) {
+        Err << Program << ": " << File << ": " << *problem << '\n';
         return false;
     }
-    if (Form.HeaderRead != Form.Identification)
-        Err << Program << ": " << File
-            << ": warning: not a CU form file (identification differs)\n";
+    if (IsForeignForm(Form))
+        Err << Program << ": " << File << ": " << ForeignFormWarning << '\n';
     return true;
 }

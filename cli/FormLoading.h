@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,14 @@ class TCU2004FormFileObject;
 
 // The one-line description of an error for the user.
 std::string ProblemOf(const std::exception& Error);
+
+// Loads an existing form file. Returns the problem when it is missing or cannot be read.
+std::optional<std::string> LoadFormFile(TCU2004FormFileObject& Form, const std::string& File);
+
+// Whether a loaded file is marked as another kind of form; such a file is used all the same.
+bool IsForeignForm(const TCU2004FormFileObject& Form);
+constexpr std::string_view ForeignFormWarning =
+    "warning: not a CU form file (identification differs)";
 
 // Loads an existing form file. When it is missing or cannot be read, writes the line
 // "PROGRAM: FILE: problem" to Err and returns false. A file that loads but is not marked as a CU

@@ -1,11 +1,12 @@
 // The cuform program itself, run as a script runs it, on files that cannot be forms and under
 // memory limits: it always ends with status 2 and one line naming the file, never an abort or a
-// wait.
+// wait. And a long batch, whose progress shows on a terminal and never in a pipe.
 
 #include "engine/store/CU2004FormFileObject.h"
 #include "tests/support/MemoryLimit.h"
 #include "tests/support/TempDir.h"
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -70,6 +71,40 @@ void expectOneLineRefusal(const Outcome& outcome, const std::string& file) {
     EXPECT_EQ(outcome.status, 2);
     EXPECT_THAT(outcome.err, StartsWith("cuform: " + file + ": "));
     EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+}
+
+// Runs cuform with its standard error on a new pseudo-terminal, as in a user's shell, and
+// returns what the terminal showed.
+Outcome runCuformOnTerminal(const std::vector<std::string>& args) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
+        throw std::runtime_error("no pseudo-terminal");
+    const std::string terminal = ::ptsname(master);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setsid();
+        const int slave = ::open(terminal.c_str(), O_RDWR);
+        ::dup2(slave, STDERR_FILENO);
+        ::dup2(::open("/dev/null", O_WRONLY), STDOUT_FILENO);
+        ::close(master);
+        ::alarm(20);
+        std::vector<char*> argv{const_cast<char*>(CUFORM_PATH)};
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execv(CUFORM_PATH, argv.data());
+        ::_exit(127);
+    }
+    Outcome outcome;
+    char chunk[4096];
+    // Reading ends with EIO once the program has closed the terminal's last descriptor.
+    for (ssize_t n; (n = ::read(master, chunk, sizeof chunk)) > 0;)
+        outcome.err.append(chunk, static_cast<std::size_t>(n));
+    ::close(master);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
 }
 
 constexpr rlim_t OneGigabyte = rlim_t(1) << 30;
@@ -138,6 +173,24 @@ TEST_F(CuformProgramTest, ManyPageMarkersInASmallFileTakeLittleMemory) {
     if (MemoryCanBeLimited) {
         EXPECT_LT(outcome.peakKilobytes, 16 * 1024) << "peak resident memory in KB";
     }
+}
+
+TEST_F(CuformProgramTest, ALongBatchShowsItsProgressOnATerminalAndNeverInAPipe) {
+    const std::string form =
+        TempDir::readBytes(std::string(CU_EXAMPLES_DIR) + "/client-individual.FRM");
+    std::filesystem::create_directory(dir.path("forms"));
+    for (int i = 0; i < 250; ++i)
+        TempDir::writeBytes(dir.path("forms/" + std::to_string(1000 + i) + ".FRM"), form);
+    const std::vector<std::string> args{"validate", dir.path("forms")};
+
+    const Outcome piped = runCuform(args);
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.err, "") << "nothing but problems goes to a pipe";
+
+    const Outcome shown = runCuformOnTerminal(args);
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_THAT(shown.err, HasSubstr("cuform: [##############################] 250/250 forms"));
+    EXPECT_THAT(shown.err, ::testing::EndsWith("\r\x1b[K")) << "the bar is wiped at the end";
 }
 
 } // namespace

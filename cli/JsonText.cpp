@@ -1,0 +1,150 @@
+#include "cli/JsonText.h"
+
+#include <algorithm>
+
+namespace {
+
+// Windows-1252 from 0x80 to 0x9F; the five bytes the code page leaves undefined keep their
+// Latin-1 value, a C1 control, as browsers read them.
+constexpr char16_t Windows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char32_t windows1252(unsigned char Byte) {
+    if (Byte >= 0x80 && Byte < 0xA0)
+        return Windows1252High[Byte - 0x80];
+    return Byte; // ASCII, and 0xA0 to 0xFF, which match Unicode
+}
+
+void appendUtf8(std::string& Out, char32_t Code) {
+    if (Code < 0x80) {
+        Out += static_cast<char>(Code);
+    } else if (Code < 0x800) {
+        Out += static_cast<char>(0xC0 | (Code >> 6));
+        Out += static_cast<char>(0x80 | (Code & 0x3F));
+    } else {
+        // Windows-1252 reaches no further than the Basic Multilingual Plane.
+        Out += static_cast<char>(0xE0 | (Code >> 12));
+        Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
+        Out += static_cast<char>(0x80 | (Code & 0x3F));
+    }
+}
+
+// Control characters, DEL and the C1 controls are written as escapes, so that a line stays one
+// line and nothing invisible reaches a reader.
+bool needsUnicodeEscape(char32_t Code) {
+    return Code < 0x20 || (Code >= 0x7F && Code < 0xA0);
+}
+
+void appendEscaped(std::string& Out, char32_t Code) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    switch (Code) {
+    case '"':
+        Out += "\\\"";
+        return;
+    case '\\':
+        Out += "\\\\";
+        return;
+    case '\b':
+        Out += "\\b";
+        return;
+    case '\f':
+        Out += "\\f";
+        return;
+    case '\n':
+        Out += "\\n";
+        return;
+    case '\r':
+        Out += "\\r";
+        return;
+    case '\t':
+        Out += "\\t";
+        return;
+    default:
+        break;
+    }
+    if (needsUnicodeEscape(Code)) {
+        Out += "\\u00";
+        Out += Hex[(Code >> 4) & 0xF];
+        Out += Hex[Code & 0xF];
+        return;
+    }
+    appendUtf8(Out, Code);
+}
+
+// The length of the UTF-8 sequence starting at Text[Pos], or 0 when none starts there.
+std::size_t utf8SequenceLength(std::string_view Text, std::size_t Pos) {
+    const auto byte = [&](std::size_t i) {
+        return static_cast<unsigned char>(Text[Pos + i]);
+    };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0; // overlong below
+        if (lead == 0xED)
+            high = 0x9F; // surrogates above
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F; // past U+10FFFF above
+    } else {
+        return 0;
+    }
+    if (Text.size() - Pos < length || byte(1) < low || byte(1) > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xBF)
+            return 0;
+    return length;
+}
+
+void appendFormText(std::string& Out, std::string_view Text) {
+    for (char c : Text)
+        appendEscaped(Out, windows1252(static_cast<unsigned char>(c)));
+}
+
+// UTF-8: ASCII bytes are escaped where needed, longer sequences copied as they are.
+void appendUtf8Text(std::string& Out, std::string_view Text) {
+    for (std::size_t pos = 0; pos < Text.size();) {
+        const std::size_t length = utf8SequenceLength(Text, pos);
+        const auto lead = static_cast<unsigned char>(Text[pos]);
+        if (length <= 1) // ASCII, or a byte that starts no sequence
+            appendEscaped(Out, windows1252(lead));
+        else if (length == 2 && lead == 0xC2) // U+0080 to U+00BF: the C1 controls are escaped
+            appendEscaped(Out, static_cast<unsigned char>(Text[pos + 1]));
+        else
+            Out.append(Text.substr(pos, length));
+        pos += std::max<std::size_t>(length, 1);
+    }
+}
+
+} // namespace
+
+bool IsValidUtf8(std::string_view Text) {
+    for (std::size_t pos = 0; pos < Text.size();) {
+        const std::size_t length = utf8SequenceLength(Text, pos);
+        if (length == 0)
+            return false;
+        pos += length;
+    }
+    return true;
+}
+
+void AppendJsonString(std::string& Out, std::string_view Text, TextSource Source) {
+    Out += '"';
+    if (Source == TextSource::FileName && IsValidUtf8(Text))
+        appendUtf8Text(Out, Text);
+    else
+        appendFormText(Out, Text);
+    Out += '"';
+}
