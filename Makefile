@@ -1,5 +1,5 @@
 # Thin wrapper over the CMake presets, so a fresh machine needs one command.
-.PHONY: all deps build run test asan bench format clean
+.PHONY: all deps build run test asan bench package format clean
 
 EXAMPLE := examples/client-individual.FRM
 CUFORM  := build/release/cli/cuform
@@ -36,6 +36,10 @@ test: build
 
 bench: build
 	for b in build/release/bench/*_bench; do $$b; done
+
+# The Debian package of the optimised build: build/release/package/tx2004cu_VERSION_ARCH.deb.
+package: build
+	cpack --config build/release/CPackConfig.cmake
 
 format:
 	find base engine platform controls workstation hostlib hostsim cli tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
