@@ -359,9 +359,13 @@ void TRegistryKey::Save() {
     bool inKey = false;
     bool lastBlank = true;
     std::string_view body = text;
+    bool firstLine = true;
     for (std::string_view line : SplitLines(body)) {
-        std::string_view parsed =
-            Trim(line.starts_with(Utf8Mark) ? line.substr(Utf8Mark.size()) : line);
+        // A byte-order mark counts only at the start of the file, as Open reads it; one further
+        // on is part of its line, which then opens no section.
+        const bool marked = firstLine && line.starts_with(Utf8Mark);
+        firstLine = false;
+        std::string_view parsed = Trim(marked ? line.substr(Utf8Mark.size()) : line);
         if (std::optional<TSectionLine> opened = ParseSectionLine(parsed)) {
             inKey = opened->Key && SameName(*opened->Key, FKey);
             // The key's values go where it first stood; later sections of the same key are merged.

@@ -270,7 +270,7 @@ void TFormFileObject::readFileContent() {
     const std::string content = readWholeFile(FileName, MaxFileSize);
     ReadCursor cursor{content, 0};
     FReadFile = &cursor;
-    ClosesOnExit close{FReadFile};
+    ClosesOnExit<ReadCursor> close{FReadFile};
 
     ReadHeader();
     while (cursor.Pos < cursor.Data.size()) {
@@ -326,8 +326,9 @@ void TFormFileObject::WriteValue(std::string_view Value, const ValuePlace& Place
         throw ERangeError(describe(Place.Group, Place.Page, Place.Index) + " is " +
                           std::to_string(Value.size()) +
                           " bytes long; a form file holds at most 65535 bytes per value");
-    // Length 0xFFFF followed by 0xFF 0xFF would read back as a page marker.
-    if (Value.size() == MaxValueLength && Value.substr(0, 2) == "\xFF\xFF")
+    // A form field of length 0xFFFF followed by 0xFF 0xFF would read back as a page marker.
+    // A page's values are read by its count, with no marker check, so they may hold it.
+    if (Place.Group < 0 && Value.size() == MaxValueLength && Value.substr(0, 2) == "\xFF\xFF")
         throw ERangeError(describe(Place.Group, Place.Page, Place.Index) +
                           " is 65535 bytes long and begins with two 0xFF bytes, which a form "
                           "file cannot hold");
@@ -383,7 +384,7 @@ bool TFormFileObject::SaveToFile() {
     // the form file is touched, and the old file is replaced only by a complete new one.
     std::string content;
     FWriteFile = &content;
-    ClosesOnExit close{FWriteFile};
+    ClosesOnExit<std::string> close{FWriteFile};
 
     WriteHeader();
     for (std::size_t i = 0; i < Fields.size(); ++i)

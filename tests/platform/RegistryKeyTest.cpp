@@ -243,6 +243,30 @@ TEST(RegistryKey, SaveKeepsTheRestOfTheFile) {
     EXPECT_EQ(TempDir::readBytes(path), text);
 }
 
+// A byte-order mark inside the file (two files joined) opens no section for Open, so the lines
+// after it belong to the section before; a save must keep them there.
+TEST(RegistryKey, SaveKeepsLinesAfterAByteOrderMarkInsideTheFile) {
+    TempDir dir;
+    const std::string path = dir.path("registry.reg");
+    TempDir::writeBytes(path, "[HKEY_CURRENT_USER\\Software\\Other]\n\"A\"=\"1\"\n"
+                              "\xEF\xBB\xBF[HKEY_CURRENT_USER\\Software\\TaxOrvex]\n\"B\"=\"2\"\n");
+    TRegistryKey other;
+    ASSERT_TRUE(other.Open(path, "HKEY_CURRENT_USER\\Software\\Other"));
+    ASSERT_EQ(other.ReadString("B"), "2");
+
+    TRegistryKey ours;
+    EXPECT_FALSE(ours.Open(path));
+    ours.WriteString("C", "3");
+    ours.Save();
+
+    ASSERT_TRUE(other.Open(path, "HKEY_CURRENT_USER\\Software\\Other"));
+    EXPECT_EQ(other.ReadString("A"), "1");
+    EXPECT_EQ(other.ReadString("B"), "2");
+    ASSERT_TRUE(ours.Open(path));
+    EXPECT_EQ(ours.ReadString("C"), "3");
+    EXPECT_FALSE(ours.ValueExists("B"));
+}
+
 // A save takes what others wrote into their sections since our key was opened.
 TEST(RegistryKey, SaveKeepsSectionsWrittenAfterOpen) {
     TempDir dir;

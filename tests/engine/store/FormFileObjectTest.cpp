@@ -301,6 +301,20 @@ TEST_F(FormFileObjectTest, TheLongestValuesRoundTrip) {
     EXPECT_EQ(loaded->GetField(1), form.GetField(1));
 }
 
+// A page's values are read by count, never taken for a page marker, so a page value that
+// begins like one loads, and must save back.
+TEST_F(FormFileObjectTest, APageValueThatBeginsLikeAMarkerLoadsAndSavesBack) {
+    const std::string markerLike = "\xFF\xFF" + std::string(65533, 'x');
+    TempDir::writeBytes(file, "HDR1" + record("a") + pageBlock(0, 0, 1) + record(markerLike));
+    TestForm form;
+    form.FileName = file;
+    ASSERT_TRUE(form.LoadFromFile());
+    auto loaded = saveAndReload(form);
+    loaded->SelectPage(0, 0);
+    EXPECT_EQ(loaded->GetField(500), markerLike);
+    EXPECT_EQ(loaded->GetField(0), "a");
+}
+
 TEST_F(FormFileObjectTest, GroupNumbersAbove255CannotBeSaved) {
     TestForm form;
     form.FileName = file;

@@ -1,0 +1,140 @@
+// cuform writing on a disk that fills up while it writes: the program runs under a file size
+// limit (RLIMIT_FSIZE, with SIGXFSZ ignored, so a write past the limit fails with EFBIG as it
+// does on a full disk). It must end with status 2 and one line naming the form, and leave every
+// file in the folder exactly as it was: the old form and ELS file whole, no temporary file.
+
+#include "engine/store/CU2004FormFileObject.h"
+#include "engine/store/ELSFile.h"
+#include "tests/support/SampleForms.h"
+#include "tests/support/TempDir.h"
+
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <map>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+
+// Room on the "disk" for each file: less than any form or ELS file takes.
+constexpr rlim_t NearlyFull = 64;
+
+struct Outcome {
+    int status = -1; // the exit status, or -1 when a signal ended the program
+    int signal = 0;
+    std::string err;
+};
+
+Outcome runCuformNearlyFull(const std::vector<std::string>& Args) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        throw std::runtime_error("pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipeFds[1], STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::close(pipeFds[0]);
+        ::alarm(20);
+        std::signal(SIGXFSZ, SIG_IGN); // kept across exec
+        const rlimit limit{NearlyFull, NearlyFull};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::vector<char*> argv{const_cast<char*>(CUFORM_PATH)};
+        for (const std::string& arg : Args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execv(CUFORM_PATH, argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    Outcome outcome;
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], chunk, sizeof chunk)) > 0;)
+        outcome.err.append(chunk, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return outcome;
+}
+
+// Every file of the folder with its bytes.
+std::map<std::string, std::string> folderContent(const std::string& Folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder))
+        files[entry.path().filename().string()] = TempDir::readBytes(entry.path().string());
+    return files;
+}
+
+// A valid form saved at Path, and its ELS file beside it when asked.
+void writeValidForm(const std::string& Path, bool WithELS) {
+    TCU2004FormFileObject form;
+    form.FileName = Path;
+    FillValidIndividual(form);
+    form.SaveToFile();
+    if (WithELS) {
+        form.BuildTagList();
+        WriteELSFile(Path, form.TagLines);
+    }
+}
+
+struct FullDiskCase {
+    const char* Name;
+    std::function<void(const std::string& Form)> Prepare; // the files there before
+    const char* Command;
+    std::vector<std::string> Values; // the assignments of "set"
+};
+
+TEST(CuformFullDiskTest, AWriteThatRunsOutOfRoomFailsAndChangesNothing) {
+    const auto oldForm = [](const std::string& f) {
+        writeValidForm(f, false);
+    };
+    const auto oldFormAndELS = [](const std::string& f) {
+        writeValidForm(f, true);
+    };
+    const std::string renamed = "58=Samantha Taylor-Nguyen";
+    const std::vector<FullDiskCase> cases = {
+        {"set over an old form", oldForm, "set", {renamed}},
+        {"set more than one field", oldForm, "set", {renamed, "7=" + std::string(200, 'N')}},
+        {"set a new form", [](const std::string&) {}, "set", {renamed}},
+        {"els over an old ELS file", oldFormAndELS, "els", {}},
+        {"els with no ELS file yet", oldForm, "els", {}},
+    };
+    for (const FullDiskCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir dir;
+        const std::string form = dir.path("1234.FRM");
+        c.Prepare(form);
+        const auto before = folderContent(dir.path(""));
+
+        std::vector<std::string> args = {c.Command, form};
+        args.insert(args.end(), c.Values.begin(), c.Values.end());
+        const Outcome outcome = runCuformNearlyFull(args);
+
+        EXPECT_EQ(outcome.signal, 0) << "ended by a signal";
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_THAT(outcome.err, StartsWith("cuform: " + form + ": "));
+        EXPECT_THAT(outcome.err, HasSubstr("File too large"));
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+        EXPECT_EQ(folderContent(dir.path("")), before)
+            << "a file changed, or a temporary file was left";
+        if (before.count("1234.FRM")) {
+            TCU2004FormFileObject check;
+            check.FileName = form;
+            ASSERT_TRUE(check.LoadFromFile());
+            EXPECT_EQ(check.GetField(58), "Sam Taylor");
+        }
+    }
+}
+
+} // namespace
