@@ -26,7 +26,11 @@ fi
 cmake --build "$build" --target "fuzz_$target"
 
 mkdir -p "$build/corpus/$target" "$build/crashes/$target"
-# Workers and temporary files stay in the run's own folder.
+# The target's temporary folder goes under the build folder: libFuzzer ends without running
+# the destructor that would remove it, so each run clears what the last one left.
+export TMPDIR="$build/tmp/$target"
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
 cd "$build"
 exec "$build/fuzz/fuzz_$target" \
     -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
