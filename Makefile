@@ -1,5 +1,5 @@
 # Thin wrapper over the CMake presets, so a fresh machine needs one command.
-.PHONY: all deps build run test asan bench package format clean
+.PHONY: all deps build run test asan windows bench package format clean
 
 EXAMPLE := examples/client-individual.FRM
 CUFORM  := build/release/cli/cuform
@@ -33,6 +33,14 @@ asan: deps
 test: build
 	ctest --preset release
 	$(MAKE) asan
+	$(MAKE) windows
+
+# The host library as a 32-bit Windows DLL (build/win32/bin/tx2004CUdll.dll), cross-built with
+# MinGW-w64 and tested by a Windows host program under Wine.
+windows: deps
+	cmake --preset win32
+	cmake --build --preset win32
+	ctest --preset win32
 
 bench: build
 	for b in build/release/bench/*_bench; do $$b; done

@@ -1,6 +1,7 @@
 #include "base/AtomicFile.h"
 
 #include "base/Exceptions.h"
+#include "base/TextUtils.h"
 
 #include <cerrno>
 #include <chrono>
@@ -96,8 +97,7 @@ int claimTemporary(const std::string& tempPath) {
 }
 
 std::string temporaryName(const std::string& target) {
-    const auto slash = target.rfind('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t nameStart = FileNameStart(target);
     return target.substr(0, nameStart) + "." + target.substr(nameStart) + ".tmp";
 }
 

@@ -42,3 +42,17 @@ template <class Out> void SplitAtBlanks(std::string_view text, Out out) {
 
 // A decimal integer of the 32-bit range with an optional sign and nothing else.
 bool TryParseInt(std::string_view text, int& value);
+
+// The characters that end a folder in a path: Windows also takes the backslash and a drive's
+// colon.
+#ifdef _WIN32
+inline constexpr std::string_view PathSeparators = "/\\:";
+#else
+inline constexpr std::string_view PathSeparators = "/";
+#endif
+
+// Where the file name of a path starts, after its last folder separator.
+inline std::size_t FileNameStart(std::string_view path) {
+    const std::size_t separator = path.find_last_of(PathSeparators);
+    return separator == std::string_view::npos ? 0 : separator + 1;
+}

@@ -10,15 +10,15 @@
 
 #include "base/Exceptions.h"
 #include "base/TextUtils.h"
+#include "base/WholeFile.h"
 #include "engine/store/CU2004FormFileObject.h"
 #include "engine/store/ELSFile.h"
 #include "engine/validation/ValidateClient.h"
 #include "platform/ProcessInfo.h"
+#include "platform/SystemMessage.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
@@ -28,8 +28,6 @@ namespace {
 
 constexpr std::size_t PCharStrRoom = 255;
 constexpr std::size_t PCharAllRoom = 65535;
-
-using MessageHandler = void (*)(const char* Text, const char* Caption);
 
 // The last error as a host reads it. Recording an error may itself need memory that is not
 // there; then the error stands as out of memory, with a text that is not allocated at all.
@@ -65,7 +63,7 @@ struct Library {
     std::unique_ptr<TCU2004FormFileObject> FormObject;
     LastErrorRecord LastError; // of the last failed call
     std::string ReturnBuffer;  // what GetFieldPCharStr and GetFieldPCharAll point into
-    MessageHandler Handler = nullptr;
+    TxMessageHandler Handler = nullptr;
     // The library's own conversions, whatever the regional settings.
     std::string ShortDateFormat;
     char DateSeparator = '/';
@@ -117,10 +115,10 @@ TCU2004FormFileObject& openForm() {
 }
 
 void showMessage(const std::string& Text, const std::string& Caption) {
-    if (MessageHandler handler = library().Handler)
+    if (TxMessageHandler handler = library().Handler)
         handler(Text.c_str(), Caption.c_str());
     else
-        std::fprintf(stderr, "%s: %s\n", Caption.c_str(), Text.c_str());
+        ShowSystemMessage(Text, Caption);
 }
 
 char* returnCopy(const std::string& Value, std::size_t Room) {
@@ -170,9 +168,8 @@ int32_t openCommand(const char* FileName) {
     TCU2004FormFileObject& form = *lib.FormObject;
     form.FileName = FileName;
     form.LoadFromFile();
-    std::error_code ec;
-    const bool exists = std::filesystem::exists(form.FileName, ec);
-    return exists && form.HeaderRead != form.Identification ? TX_NOT_A_CU_FORM : TX_DONE;
+    return FileExists(form.FileName) && form.HeaderRead != form.Identification ? TX_NOT_A_CU_FORM
+                                                                               : TX_DONE;
 }
 
 int32_t runCommand(int32_t Command, const char* FileName) {
@@ -359,7 +356,7 @@ int32_t TXAPI txGetLastError(char* Buffer, int32_t Size) {
     }
 }
 
-void TXAPI txSetMessageHandler(void (*Handler)(const char* Text, const char* Caption)) {
+void TXAPI txSetMessageHandler(TxMessageHandler Handler) {
     guardedVoid([&] { library().Handler = Handler; });
 }
 

@@ -26,9 +26,9 @@
 #define TXAPI
 #endif
 
-#if defined(TX2004CU_BUILDING) && defined(_WIN32)
-#define TXEXPORT __declspec(dllexport)
-#elif defined(TX2004CU_BUILDING)
+/* On Windows the module-definition file exports the functions, undecorated and at fixed
+   ordinals; a dllexport here would add the decorated names as well. */
+#if defined(TX2004CU_BUILDING) && !defined(_WIN32)
 #define TXEXPORT __attribute__((visibility("default")))
 #else
 #define TXEXPORT
@@ -94,9 +94,11 @@ TXEXPORT int32_t TXAPI txGetErrorList(char* Buffer, int32_t Size);
 /* "Class: message" of the last failed call, bounded as above; 0 when the last call succeeded. */
 TXEXPORT int32_t TXAPI txGetLastError(char* Buffer, int32_t Size);
 /* Messages for the user (the host version message, the unsupported calls) go to Handler, which
-   should show them and return when the user has read them; with none they go to standard
-   error. NULL restores that. */
-TXEXPORT void TXAPI txSetMessageHandler(void (*Handler)(const char* Text, const char* Caption));
+   should show them and return when the user has read them; with none they go to a message box
+   on Windows and to standard error elsewhere. NULL restores that. On 32-bit Windows the handler,
+   like every export, uses the stdcall convention. */
+typedef void(TXAPI* TxMessageHandler)(const char* Text, const char* Caption);
+TXEXPORT void TXAPI txSetMessageHandler(TxMessageHandler Handler);
 
 #ifdef __cplusplus
 }

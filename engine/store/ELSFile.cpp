@@ -1,12 +1,11 @@
 #include "engine/store/ELSFile.h"
 
 #include "base/AtomicFile.h"
+#include "base/TextUtils.h"
 
 std::string ELSFileName(const std::string& FormFileName) {
-    const auto slash = FormFileName.rfind('/');
     const auto dot = FormFileName.rfind('.');
-    const bool hasExtension =
-        dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const bool hasExtension = dot != std::string::npos && dot >= FileNameStart(FormFileName);
     return (hasExtension ? FormFileName.substr(0, dot) : FormFileName) + ".ELS";
 }
 

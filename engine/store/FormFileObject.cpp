@@ -3,12 +3,7 @@
 #include "base/AtomicFile.h"
 #include "base/Exceptions.h"
 #include "base/TextUtils.h"
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "base/WholeFile.h"
 
 namespace {
 
@@ -22,67 +17,11 @@ void checkIndex(long long Index) {
         throw EListError::outOfBounds(Index);
 }
 
-[[noreturn]] void readFailed(const std::string& path, int error) {
-    throw EInOutError("Cannot read file \"" + path + "\": " + std::strerror(error));
-}
-
-[[noreturn]] void refused(const std::string& path, const std::string& reason) {
-    throw EInOutError("Cannot read file \"" + path + "\": " + reason);
-}
-
-struct ClosesDescriptor {
-    int fd;
-    ~ClosesDescriptor() { ::close(fd); }
-};
-
-// The whole file in one read: a form file is a few kilobytes. What cannot be a form file is
-// refused before its content is read: anything but a regular file (a FIFO or a device would
-// be waited on or read for ever, so it is opened without blocking), and a file larger than
-// any form.
-std::string readWholeFile(const std::string& path, std::size_t maxSize) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        readFailed(path, errno);
-    ClosesDescriptor closes{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        readFailed(path, errno);
-    if (!S_ISREG(st.st_mode))
-        refused(path, "not a regular file");
-    const auto tooLarge = [&](unsigned long long size) {
-        refused(path, std::to_string(size) + " bytes is more than a form file holds (at most " +
-                          std::to_string(maxSize) + ")");
-    };
-    if (static_cast<unsigned long long>(st.st_size) > maxSize)
-        tooLarge(static_cast<unsigned long long>(st.st_size));
-    std::string content;
-    content.reserve(static_cast<std::size_t>(st.st_size));
-    char chunk[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            readFailed(path, errno);
-        if (n == 0)
-            break;
-        content.append(chunk, static_cast<std::size_t>(n));
-        if (content.size() > maxSize) // it grew while being read
-            tooLarge(content.size());
-    }
-    return content;
-}
-
 // Forgets the open file when a load or save ends, however it ends.
 template <class File> struct ClosesOnExit {
     File*& file;
     ~ClosesOnExit() { file = nullptr; }
 };
-
-bool fileExists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 || errno != ENOENT;
-}
 
 std::string describe(int Group, int Page, int Index) {
     if (Group < 0)
@@ -267,7 +206,7 @@ void TFormFileObject::ReadPage() {
 }
 
 void TFormFileObject::readFileContent() {
-    const std::string content = readWholeFile(FileName, MaxFileSize);
+    const std::string content = ReadWholeFile(FileName, MaxFileSize);
     ReadCursor cursor{content, 0};
     FReadFile = &cursor;
     ClosesOnExit<ReadCursor> close{FReadFile};
@@ -288,7 +227,7 @@ bool TFormFileObject::LoadFromFile() {
         return false;
     }
     Fields.clear();
-    if (fileExists(FileName)) {
+    if (FileExists(FileName)) {
         try {
             readFileContent();
         } catch (...) {
