@@ -3,7 +3,8 @@
  * name and by ordinal, called with its stdcall signature. Prints one line per failed check and
  * "N passed, N failed"; the exit status is 1 when a check failed.
  *
- *   WindowsHostTest.exe
+ *   WindowsHostTest.exe               every scenario that needs no display
+ *   WindowsHostTest.exe message-box   the library's own message box (needs a display)
  *
  * The library, the stand-in hosts (central-VERSION.exe) and this program stand in one folder.
  * The scenarios write into a fresh folder under the system's temporary folder.
@@ -662,8 +663,9 @@ static void theLibraryCarriesItsVersion(void) {
     free(info);
 }
 
-/* Runs a stand-in host copied under Name and returns what it wrote. */
-static const char* runStandIn(const char* version, const char* name) {
+/* Runs a stand-in host copied under Name and returns what it wrote; Options go after its two
+   arguments. */
+static const char* runStandIn(const char* version, const char* name, const char* options) {
     static char output[2048];
     char source[MAX_PATH], folder[MAX_PATH], program[MAX_PATH], outputPath[MAX_PATH];
     char standIn[64], commandLine[4 * MAX_PATH];
@@ -679,8 +681,8 @@ static const char* runStandIn(const char* version, const char* name) {
         snprintf(output, sizeof output, "cannot copy %s", source);
         return output;
     }
-    snprintf(commandLine, sizeof commandLine, "\"%s\" \"%s\" \"%s\"", program, libraryPath,
-             outputPath);
+    snprintf(commandLine, sizeof commandLine, "\"%s\" \"%s\" \"%s\" %s", program, libraryPath,
+             outputPath, options);
     STARTUPINFOA startup;
     memset(&startup, 0, sizeof startup);
     startup.cb = sizeof startup;
@@ -701,23 +703,38 @@ static const char* runStandIn(const char* version, const char* name) {
     return output;
 }
 
-static void theHostVersionIsChecked(void) {
-    scenario = "host version";
 #define TOO_OLD(version)                                                                           \
     "MESSAGE Error: This version of TaxOrvex requires a later version of Orvex Central than you "  \
     "are using.\\r\\rYour version is " version "\\rRequired version is 1.4.2.0 or later\\r\\r"     \
     "Please upgrade your version of Orvex Central and try again\n"                                 \
     "RESULT -2\n"
-    CHECK_TEXT(runStandIn("1.4.1.9", "ORVEXCENTRAL.EXE"), TOO_OLD("1.4.1.9"));
-    CHECK_TEXT(runStandIn("1.4.1.9", "OrvexCentral.exe"), TOO_OLD("1.4.1.9"));
-    CHECK_TEXT(runStandIn("unstamped", "ORVEXCENTRAL.EXE"), TOO_OLD(""));
-    CHECK_TEXT(runStandIn("1.4.2.0", "ORVEXCENTRAL.EXE"), "RESULT 0\n");
-    CHECK_TEXT(runStandIn("1.5.0.0", "ORVEXCENTRAL.EXE"), "RESULT 0\n");
-    CHECK_TEXT(runStandIn("1.4.1.9", "PRACTICE.EXE"), "RESULT 0\n");
-#undef TOO_OLD
+
+static void theHostVersionIsChecked(void) {
+    scenario = "host version";
+    CHECK_TEXT(runStandIn("1.4.1.9", "ORVEXCENTRAL.EXE", ""), TOO_OLD("1.4.1.9"));
+    CHECK_TEXT(runStandIn("1.4.1.9", "OrvexCentral.exe", ""), TOO_OLD("1.4.1.9"));
+    CHECK_TEXT(runStandIn("unstamped", "ORVEXCENTRAL.EXE", ""), TOO_OLD(""));
+    CHECK_TEXT(runStandIn("1.4.2.0", "ORVEXCENTRAL.EXE", ""), "RESULT 0\n");
+    CHECK_TEXT(runStandIn("1.5.0.0", "ORVEXCENTRAL.EXE", ""), "RESULT 0\n");
+    CHECK_TEXT(runStandIn("1.4.1.9", "PRACTICE.EXE", ""), "RESULT 0\n");
+}
+
+/* Needs a display: a host without a handler gets the message in the library's own modal box,
+   and the command returns when the box is closed. */
+static void theLibraryShowsItsOwnMessageBox(void) {
+    scenario = "message box";
+    CHECK_TEXT(runStandIn("1.4.1.9", "ORVEXCENTRAL.EXE", "no-handler"), "BOX " TOO_OLD("1.4.1.9"));
 }
 
 /* ---- main ------------------------------------------------------------------------------- */
+
+static int finish(void) {
+    closeForm();
+    FreeLibrary(library);
+    removeTree(workFolder);
+    printf("%d passed, %d failed\n", passed, failed);
+    return failed ? 1 : 0;
+}
 
 static int loadLibrary(void) {
     GetModuleFileNameA(NULL, programFolder, sizeof programFolder);
@@ -731,7 +748,7 @@ static int loadLibrary(void) {
     return 1;
 }
 
-int main(void) {
+int main(int argc, char** argv) {
     setvbuf(stdout, NULL, _IONBF, 0);
     if (!loadLibrary())
         return 1;
@@ -741,6 +758,10 @@ int main(void) {
     CreateDirectoryA(workFolder, NULL);
 
     everyExportIsFoundByNameAndByOrdinal();
+    if (argc > 1 && strcmp(argv[1], "message-box") == 0) {
+        theLibraryShowsItsOwnMessageBox();
+        return finish();
+    }
     for (size_t i = 0; i < EXPORT_COUNT; ++i)
         if (!*exports[i].Slot) {
             printf("%d passed, %d failed (exports missing: no calls made)\n", passed, failed);
@@ -759,10 +780,5 @@ int main(void) {
     versionAndUnsupportedCalls();
     theLibraryCarriesItsVersion();
     theHostVersionIsChecked();
-
-    closeForm();
-    FreeLibrary(library);
-    removeTree(workFolder);
-    printf("%d passed, %d failed\n", passed, failed);
-    return failed ? 1 : 0;
+    return finish();
 }
