@@ -2,8 +2,7 @@
 // the failure value or result code the header gives it, records the error a host can read (or
 // none, for a result code), and leaves the process and the open form as they were.
 
-#include "tests/hostlib/HostApi.h"
-#include "tests/support/TempDir.h"
+#include "tests/hostlib/HostFixture.h"
 
 #include "engine/store/CU2004FormFileObject.h"
 
@@ -21,29 +20,15 @@ namespace {
 
 void ignoreMessage(const char*, const char*) {}
 
-class HostBadCallsTest : public ::testing::Test {
+class HostBadCallsTest : public HostFixture {
 protected:
-    static HostApi& api() {
-        static HostApi instance(TX_LIBRARY_PATH);
-        return instance;
-    }
-    HostApi& tx = api();
-    TempDir dir;
-    std::string form = dir.path("1234.FRM");
-
     void SetUp() override {
-        tx.txDoCommand(TX_CLOSE, nullptr, 0);
+        HostFixture::SetUp();
         tx.txSetMessageHandler(ignoreMessage);
     }
-    void TearDown() override { tx.txDoCommand(TX_CLOSE, nullptr, 0); }
-
     void openWithName() {
         ASSERT_EQ(tx.txDoCommand(TX_OPEN, form.c_str(), 0), TX_DONE);
         tx.SetFieldPCharStr(7, "Nguyen");
-    }
-    std::string field(int n) {
-        const char* value = tx.GetFieldPCharAll(n);
-        return value ? value : "<null>";
     }
 };
 

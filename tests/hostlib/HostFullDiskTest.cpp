@@ -3,8 +3,7 @@
 // write past the limit fails with EFBIG as it does on a full disk). Each command must fail with
 // its error, and the files written before must be left whole, with nothing beside them.
 
-#include "tests/hostlib/HostApi.h"
-#include "tests/support/TempDir.h"
+#include "tests/hostlib/HostFixture.h"
 
 #include "engine/store/CU2004FormFileObject.h"
 
@@ -33,30 +32,9 @@ struct CommandOutcome {
     char LastError[512] = {};
 };
 
-class HostFullDiskTest : public ::testing::Test {
+class HostFullDiskTest : public HostFixture {
 protected:
-    static HostApi& api() {
-        static HostApi instance(TX_LIBRARY_PATH);
-        return instance;
-    }
-    HostApi& tx = api();
-    TempDir dir;
-    std::string form = dir.path("1234.FRM");
     std::string els = dir.path("1234.ELS");
-
-    void SetUp() override { tx.txDoCommand(TX_CLOSE, nullptr, 0); }
-    void TearDown() override { tx.txDoCommand(TX_CLOSE, nullptr, 0); }
-
-    void fillValidForm() {
-        const std::pair<int, const char*> values[] = {
-            {2, "0"},          {3, "72234561"},           {5, "Ms"},          {7, "Nguyen"},
-            {8, "Linh"},       {12, "123 456 782"},       {16, "14/03/1972"}, {18, "F"},
-            {27, "Y"},         {41, "27 Harbour Street"}, {43, "WOLLONGONG"}, {44, "NSW"},
-            {45, "2500"},      {53, "NGUY0042"},          {56, "02"},         {57, "4229 1000"},
-            {58, "Sam Taylor"}};
-        for (auto [n, value] : values)
-            tx.SetFieldPCharStr(n, value);
-    }
 
     // Runs the commands in a forked child under the file size limit; each command is preceded
     // by its preparation. The outcomes come back through a pipe.

@@ -1,6 +1,5 @@
-#include "tests/hostlib/HostApi.h"
+#include "tests/hostlib/HostFixture.h"
 #include "tests/support/MemoryLimit.h"
-#include "tests/support/TempDir.h"
 
 #include "engine/store/CU2004FormFileObject.h"
 
@@ -81,39 +80,14 @@ void catchMessage(const char* text, const char* caption) {
     messages.emplace_back(text, caption);
 }
 
-class HostLibraryTest : public ::testing::Test {
+class HostLibraryTest : public HostFixture {
 protected:
-    static HostApi& api() {
-        static HostApi instance(TX_LIBRARY_PATH);
-        return instance;
-    }
-    HostApi& tx = api();
-    TempDir dir;
-    std::string form = dir.path("1234.FRM");
-
     void SetUp() override {
-        tx.txDoCommand(TX_CLOSE, nullptr, 0);
+        HostFixture::SetUp();
         tx.txSetMessageHandler(catchMessage);
         messages.clear();
     }
-    void TearDown() override { tx.txDoCommand(TX_CLOSE, nullptr, 0); }
-
     void open(const std::string& path) { ASSERT_EQ(tx.txDoCommand(TX_OPEN, path.c_str(), 0), 0); }
-    std::string field(int n) {
-        const char* value = tx.GetFieldPCharAll(n);
-        return value ? value : "<null>";
-    }
-    // A valid individual client changing address, as the host and the screens would fill it.
-    void fillValidForm() {
-        const std::pair<int, const char*> values[] = {
-            {2, "0"},          {3, "72234561"},           {5, "Ms"},          {7, "Nguyen"},
-            {8, "Linh"},       {12, "123 456 782"},       {16, "14/03/1972"}, {18, "F"},
-            {27, "Y"},         {41, "27 Harbour Street"}, {43, "WOLLONGONG"}, {44, "NSW"},
-            {45, "2500"},      {53, "NGUY0042"},          {56, "02"},         {57, "4229 1000"},
-            {58, "Sam Taylor"}};
-        for (auto [n, value] : values)
-            tx.SetFieldPCharStr(n, value);
-    }
 };
 
 TEST_F(HostLibraryTest, EveryFieldExportNeedsAnOpenForm) {
