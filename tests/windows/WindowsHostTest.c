@@ -235,13 +235,20 @@ static void removeTree(const char* folder) {
     RemoveDirectoryA(folder);
 }
 
-/* A fresh, empty folder for one scenario: WORK\name. */
-static const char* freshFolder(const char* name) {
-    static char folder[MAX_PATH];
-    pathIn(folder, workFolder, name);
-    removeTree(folder);
-    CreateDirectoryA(folder, NULL);
-    return folder;
+/* The scenario that writes files: a fresh, empty folder of its own under WORK, and the name of
+   the client's form in it. */
+static char scenarioFolder[MAX_PATH];
+static char scenarioForm[MAX_PATH];
+
+static void beginScenario(const char* name) {
+    static int count;
+    char folderName[32];
+    scenario = name;
+    snprintf(folderName, sizeof folderName, "scenario-%d", ++count);
+    pathIn(scenarioFolder, workFolder, folderName);
+    removeTree(scenarioFolder);
+    CreateDirectoryA(scenarioFolder, NULL);
+    pathIn(scenarioForm, scenarioFolder, "1234.FRM");
 }
 
 static void closeForm(void) {
@@ -378,11 +385,8 @@ static void commandsGiveTheirResultCodes(void) {
 }
 
 static void aFormIsOpenedWrittenSavedAndReadBack(void) {
-    scenario = "open, write, save, read back";
-    const char* folder = freshFolder("save");
-    char form[MAX_PATH];
-    pathIn(form, folder, "1234.FRM");
-    openForm(form); /* no such file yet: an empty form */
+    beginScenario("open, write, save, read back");
+    openForm(scenarioForm); /* no such file yet: an empty form */
     CHECK(tx.IsNULL(3) == 1);
     tx.SetFieldPCharStr(3, "72234561");
     tx.SetFieldChecked(27);
@@ -391,85 +395,77 @@ static void aFormIsOpenedWrittenSavedAndReadBack(void) {
     CHECK(tx.GetFieldPCharStr(3) == NULL);
 
     size_t size = 0;
-    char* bytes = readFileBytes(form, &size);
+    char* bytes = readFileBytes(scenarioForm, &size);
     CHECK(bytes && size > 50 && memcmp(bytes, IDENTIFICATION, 50) == 0);
     free(bytes);
-    CHECK(tx.txDoCommand(TX_OPEN, form, 0) == TX_DONE);
+    CHECK(tx.txDoCommand(TX_OPEN, scenarioForm, 0) == TX_DONE);
     CHECK_TEXT(field(3), "72234561");
     CHECK(tx.FieldChecked(27) == 1);
 
     /* A second save replaces the file whole and leaves nothing beside it. */
     tx.SetFieldPCharStr(7, "Citizen");
     CHECK(tx.txDoCommand(TX_SAVE, NULL, 0) == TX_DONE);
-    CHECK_TEXT(folderListing(folder), "1234.FRM");
-    openForm(form);
+    CHECK_TEXT(folderListing(scenarioFolder), "1234.FRM");
+    openForm(scenarioForm);
     CHECK_TEXT(field(7), "Citizen");
     closeForm();
 }
 
 static void aReadOnlyFormIsNotSavedOver(void) {
-    scenario = "read-only form";
-    const char* folder = freshFolder("readonly");
-    char form[MAX_PATH];
-    pathIn(form, folder, "1234.FRM");
-    openForm(form);
+    beginScenario("read-only scenarioForm");
+    openForm(scenarioForm);
     tx.SetFieldPCharStr(7, "Before");
     CHECK(tx.txDoCommand(TX_SAVE, NULL, 0) == TX_DONE);
     size_t before = 0;
-    char* saved = readFileBytes(form, &before);
-    SetFileAttributesA(form, FILE_ATTRIBUTE_READONLY);
+    char* saved = readFileBytes(scenarioForm, &before);
+    SetFileAttributesA(scenarioForm, FILE_ATTRIBUTE_READONLY);
 
     tx.SetFieldPCharStr(7, "After");
     CHECK(tx.txDoCommand(TX_SAVE, NULL, 0) == TX_FAILED);
     CHECK(startsWith(lastError(), "EInOutError: Cannot write file \""));
     size_t after = 0;
-    char* kept = readFileBytes(form, &after);
+    char* kept = readFileBytes(scenarioForm, &after);
     CHECK(saved && kept && before == after && memcmp(saved, kept, before) == 0);
-    CHECK_TEXT(folderListing(folder), "1234.FRM");
+    CHECK_TEXT(folderListing(scenarioFolder), "1234.FRM");
     free(saved);
     free(kept);
-    SetFileAttributesA(form, FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesA(scenarioForm, FILE_ATTRIBUTE_NORMAL);
     closeForm();
 }
 
 static void filesThatAreNoCUFormOpenWithTheirCodes(void) {
-    scenario = "foreign and damaged files";
-    const char* folder = freshFolder("foreign");
-    char form[MAX_PATH];
-    pathIn(form, folder, "1234.FRM");
+    beginScenario("foreign and damaged files");
     char foreign[64];
     memset(foreign, '#', 50);
     memcpy(foreign + 50,
            "\x03\x00"
            "abc",
            5);
-    writeFileBytes(form, foreign, 55);
+    writeFileBytes(scenarioForm, foreign, 55);
     closeForm();
-    CHECK(tx.txDoCommand(TX_OPEN, form, 0) == TX_NOT_A_CU_FORM);
+    CHECK(tx.txDoCommand(TX_OPEN, scenarioForm, 0) == TX_NOT_A_CU_FORM);
     CHECK_TEXT(field(0), "abc");
 
     const char damaged[] = IDENTIFICATION "\x02\x00"
                                           "ok"
                                           "\x09\x00"
                                           "cut";
-    writeFileBytes(form, damaged, sizeof damaged - 1);
-    CHECK(tx.txDoCommand(TX_OPEN, form, 0) == TX_FAILED);
+    writeFileBytes(scenarioForm, damaged, sizeof damaged - 1);
+    CHECK(tx.txDoCommand(TX_OPEN, scenarioForm, 0) == TX_FAILED);
     CHECK_TEXT(lastError(), "EInOutError: Read beyond end of file");
     CHECK_TEXT(field(0), "ok");
 
     /* A folder is no form file. */
-    CHECK(tx.txDoCommand(TX_OPEN, folder, 0) == TX_FAILED);
+    CHECK(tx.txDoCommand(TX_OPEN, scenarioFolder, 0) == TX_FAILED);
     CHECK(startsWith(lastError(), "EInOutError: Cannot read file \""));
     closeForm();
 }
 
 static void validationAndTheELSFile(void) {
-    scenario = "validation and the ELS file";
-    const char* folder = freshFolder("els");
-    char form[MAX_PATH], els[MAX_PATH];
-    pathIn(form, folder, "1234.FRM");
-    pathIn(els, folder, "1234.ELS");
-    openForm(form);
+    beginScenario("validation and the ELS file");
+    char els[MAX_PATH];
+    pathIn(els, scenarioFolder, "1234.ELS");
+    openForm(scenarioForm);
     fillValidForm();
     CHECK(tx.txDoCommand(TX_VALIDATE, NULL, 0) == TX_DONE);
     CHECK(tx.txDoCommand(TX_VALIDATE_AND_WRITE_ELS, NULL, 0) == TX_DONE);
@@ -487,11 +483,11 @@ static void validationAndTheELSFile(void) {
     CHECK_TEXT(field(13), "123456783");
     free(written);
     free(kept);
-    CHECK_TEXT(folderListing(folder), "1234.ELS");
+    CHECK_TEXT(folderListing(scenarioFolder), "1234.ELS");
 
     /* The ELS file's name comes from the form's file name, not from a dot in a folder's. */
     char dotted[MAX_PATH], bare[MAX_PATH], expected[MAX_PATH];
-    pathIn(dotted, folder, "clients.2004");
+    pathIn(dotted, scenarioFolder, "clients.2004");
     CreateDirectoryA(dotted, NULL);
     pathIn(bare, dotted, "1234");
     pathIn(expected, dotted, "1234.ELS");
@@ -503,26 +499,21 @@ static void validationAndTheELSFile(void) {
 }
 
 static void anELSFileThatCannotBeWrittenFails(void) {
-    scenario = "ELS file cannot be written";
-    const char* folder = freshFolder("elsfolder");
-    char form[MAX_PATH], els[MAX_PATH];
-    pathIn(form, folder, "1234.FRM");
-    pathIn(els, folder, "1234.ELS");
+    beginScenario("ELS file cannot be written");
+    char els[MAX_PATH];
+    pathIn(els, scenarioFolder, "1234.ELS");
     CreateDirectoryA(els, NULL);
-    openForm(form);
+    openForm(scenarioForm);
     fillValidForm();
     CHECK(tx.txDoCommand(TX_VALIDATE_AND_WRITE_ELS, NULL, 0) == TX_FAILED);
     CHECK(startsWith(lastError(), "EInOutError: Cannot write file"));
-    CHECK_TEXT(folderListing(folder), "1234.ELS");
+    CHECK_TEXT(folderListing(scenarioFolder), "1234.ELS");
     closeForm();
 }
 
 static void theErrorListHoldsEveryLine(void) {
-    scenario = "error list";
-    const char* folder = freshFolder("errors");
-    char form[MAX_PATH];
-    pathIn(form, folder, "1234.FRM");
-    openForm(form);
+    beginScenario("error list");
+    openForm(scenarioForm);
     fillValidForm();
     static char text[4096];
     char* buffer = text;
@@ -546,11 +537,8 @@ static void theErrorListHoldsEveryLine(void) {
 }
 
 static void flagsNumbersAndTexts(void) {
-    scenario = "flags, numbers and texts";
-    const char* folder = freshFolder("fields");
-    char form[MAX_PATH];
-    pathIn(form, folder, "1234.FRM");
-    openForm(form);
+    beginScenario("flags, numbers and texts");
+    openForm(scenarioForm);
 
     static const struct {
         const char* Value;
