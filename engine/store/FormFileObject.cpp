@@ -12,6 +12,33 @@ constexpr std::uint16_t PageMarkerWord = 0xFFFF;
 constexpr int MaxGroupNumber = 255;
 constexpr int MaxWordNumber = 65535;
 
+[[noreturn]] void readBeyondEnd() {
+    throw EInOutError("Read beyond end of file");
+}
+
+// The little-endian word at Pos; the caller has checked that it is there.
+std::uint16_t wordAt(std::string_view Data, std::size_t Pos) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(Data[Pos]) |
+                                      static_cast<unsigned char>(Data[Pos + 1]) << 8);
+}
+
+// How many whole values follow Pos before a page marker or the end: counted first, so that the
+// field list is allocated once rather than grown value by value.
+std::size_t countValues(std::string_view Data, std::size_t Pos) {
+    std::size_t count = 0;
+    while (Data.size() - Pos >= 2) {
+        const std::uint16_t length = wordAt(Data, Pos);
+        if (length == PageMarkerWord && Data.size() - Pos >= 4 &&
+            wordAt(Data, Pos + 2) == PageMarkerWord)
+            break;
+        if (Data.size() - Pos - 2 < length)
+            break;
+        Pos += 2 + std::size_t{length};
+        ++count;
+    }
+    return count;
+}
+
 void checkIndex(long long Index) {
     if (Index < 0)
         throw EListError::outOfBounds(Index);
@@ -154,16 +181,14 @@ TFormFileObject::ReadCursor& TFormFileObject::readFile() {
 std::string_view TFormFileObject::readBytes(std::size_t Count) {
     auto& file = readFile();
     if (file.Data.size() - file.Pos < Count)
-        throw EInOutError("Read beyond end of file");
+        readBeyondEnd();
     auto bytes = file.Data.substr(file.Pos, Count);
     file.Pos += Count;
     return bytes;
 }
 
 std::uint16_t TFormFileObject::readWord() {
-    auto bytes = readBytes(2);
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) |
-                                      static_cast<unsigned char>(bytes[1]) << 8);
+    return wordAt(readBytes(2), 0);
 }
 
 void TFormFileObject::ReadHeader() {
@@ -206,17 +231,44 @@ void TFormFileObject::ReadPage() {
 }
 
 void TFormFileObject::readFileContent() {
-    const std::string content = ReadWholeFile(FileName, MaxFileSize);
+    std::string content;
+    try {
+        content = ReadWholeFile(FileName, MaxFileSize);
+    } catch (const EInOutError&) {
+        // A form file that is not there gives an empty form. Asking only when the file cannot be
+        // read saves every load a look-up of its own.
+        if (!FileExists(FileName))
+            return;
+        throw;
+    }
     ReadCursor cursor{content, 0};
     FReadFile = &cursor;
     ClosesOnExit<ReadCursor> close{FReadFile};
 
     ReadHeader();
-    while (cursor.Pos < cursor.Data.size()) {
-        if (IsPageMarkerAhead())
-            ReadPage();
-        else
-            Fields.push_back(ReadValue());
+    // The fields run to the first page marker. A form has dozens, so they are read here in one
+    // loop rather than through IsPageMarkerAhead and ReadValue, with the same checks and errors.
+    const std::string_view data = cursor.Data;
+    Fields.reserve(Fields.size() + countValues(data, cursor.Pos));
+    while (cursor.Pos < data.size()) {
+        const std::size_t left = data.size() - cursor.Pos;
+        if (left < 2)
+            readBeyondEnd();
+        const std::uint16_t length = wordAt(data, cursor.Pos);
+        if (length == PageMarkerWord) {
+            if (left < 4)
+                readBeyondEnd();
+            if (wordAt(data, cursor.Pos + 2) == PageMarkerWord) {
+                ReadPage();
+                continue;
+            }
+        }
+        if (left - 2 < length)
+            readBeyondEnd();
+        const std::string_view value = data.substr(cursor.Pos + 2, length);
+        cursor.Pos += 2 + std::size_t{length};
+        // A value is text: an embedded zero byte ends it.
+        Fields.emplace_back(value.substr(0, value.find('\0')));
     }
 }
 
@@ -227,16 +279,14 @@ bool TFormFileObject::LoadFromFile() {
         return false;
     }
     Fields.clear();
-    if (FileExists(FileName)) {
-        try {
-            readFileContent();
-        } catch (...) {
-            // However the load ends, no worksheet page stays selected, and the file is not
-            // saved over with the part that was read.
-            ClearPageSelection();
-            FUnreadFileName = FileName;
-            throw;
-        }
+    try {
+        readFileContent();
+    } catch (...) {
+        // However the load ends, no worksheet page stays selected, and the file is not
+        // saved over with the part that was read.
+        ClearPageSelection();
+        FUnreadFileName = FileName;
+        throw;
     }
     FUnreadFileName.clear();
     return true;

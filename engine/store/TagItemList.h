@@ -7,6 +7,10 @@
 #include <vector>
 
 // The parsed tag lines of one form, in the order of the lines. Owns its items.
+//
+// A list is parsed again for every validation run, so clearing it keeps the items it had as
+// spares and NewItem hands them out again: their texts keep their memory, and a run over a form
+// of the usual size allocates nothing for its items.
 class TTagItemList {
 public:
     TTagItemList() = default;
@@ -14,9 +18,10 @@ public:
     TTagItemList& operator=(const TTagItemList&) = delete;
 
     int AddItem(std::unique_ptr<TTagItemDetail> Item);
+    // A new, empty item at the end of the list.
     TTagItemDetail* NewItem();
     void ClearItems();
-    int ItemCount() const { return static_cast<int>(FItems.size()); }
+    int ItemCount() const { return static_cast<int>(FCount); }
     // Raises EListError outside 0 .. ItemCount() - 1.
     TTagItemDetail* ItemAt(int Index) const;
     // Position of the first item whose Tag equals Tag exactly (case-sensitive), or -1.
@@ -25,5 +30,7 @@ public:
     TTagItemDetail* NextItem(const TTagItemDetail* Item) const;
 
 private:
+    // The first FCount are the list; the rest are spares for NewItem.
     std::vector<std::unique_ptr<TTagItemDetail>> FItems;
+    std::size_t FCount = 0;
 };

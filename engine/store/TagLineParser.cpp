@@ -3,75 +3,77 @@
 #include "base/Exceptions.h"
 #include "base/TextUtils.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr std::size_t TagLength = 3;
 
+// Reads the lines as one text, each followed by CR LF. The first characters after "^" make the
+// tag, the rest up to the next "^" the value; a line break inside a value becomes one blank.
 class Parser {
 public:
-    Parser(TTagItemList& items, const TagDescriber& describe)
-        : FItems(items), FDescribe(describe) {}
+    Parser(TTagItemList& items, const TagDescriber& describe) : FItems(items), FDescribe(describe) {
+        FValue.reserve(256); // once per parse, whatever the number of items
+    }
 
-    // Feeds text: runs of ordinary characters are moved in bulk, the three characters that
-    // mean something are handled one at a time.
-    void feed(std::string_view text) {
-        std::size_t i = 0;
-        while (i < text.size()) {
-            std::size_t end = i;
-            while (end < text.size() && !isSpecial(text[end]))
-                ++end;
-            ordinary(text.substr(i, end - i));
-            if (end < text.size())
-                special(text[end]);
-            i = end + 1;
+    void line(std::string_view text) {
+        const char* p = text.data();
+        const char* const end = p + text.size();
+        while (p < end) {
+            if (FTagLength < TagLength) {
+                const char c = *p++;
+                if (isSpecial(c))
+                    special(c);
+                else
+                    FTag[FTagLength++] = c;
+                continue;
+            }
+            // The value: ordinary characters are moved as one run.
+            const char* run = p;
+            while (p < end && !isSpecial(*p))
+                ++p;
+            FValue.append(run, static_cast<std::size_t>(p - run));
+            if (p < end)
+                special(*p++);
         }
+        special('\r'); // the line's end; its LF means nothing
     }
 
 private:
     static bool isSpecial(char c) { return c == '^' || c == '\r' || c == '\n'; }
-
-    // The first characters after "^" make the tag, the rest the value.
-    void ordinary(std::string_view run) {
-        if (FTag.size() < TagLength) {
-            const std::size_t take = std::min(run.size(), TagLength - FTag.size());
-            FTag.append(run.substr(0, take));
-            run.remove_prefix(take);
-        }
-        FValue.append(run);
-    }
 
     void special(char c) {
         switch (c) {
         case '\n':
             break;
         case '\r':
-            if (FTag.size() < TagLength)
+            if (FTagLength < TagLength)
                 throw Exception("Invalid tag value found. Tag is not 3 characters in length");
             if (!FValue.empty())
                 FValue += ' ';
             break;
         case '^':
-            if (!FTag.empty())
+            if (FTagLength > 0)
                 emit();
             break;
         }
     }
 
+    // The new item is empty: its texts are appended to, which is the cheapest way to fill them.
     void emit() {
+        const std::string_view tag(FTag, FTagLength);
         TTagItemDetail* item = FItems.NewItem();
-        item->Tag = FTag;
+        item->Tag.append(tag);
         if (FDescribe)
-            FDescribe(FTag, item->Description);
-        item->Value = TrimBlanks(FValue);
-        FTag.clear();
+            FDescribe(tag, item->Description);
+        item->Value.append(TrimBlanks(FValue));
+        FTagLength = 0;
         FValue.clear();
     }
 
     TTagItemList& FItems;
     const TagDescriber& FDescribe;
-    std::string FTag;
+    char FTag[TagLength] = {};
+    std::size_t FTagLength = 0;
     std::string FValue;
 };
 
@@ -83,8 +85,6 @@ void ParseTagLines(const std::vector<std::string>& Lines, TTagItemList& Items,
     if (Lines.empty() || Lines.front().empty() || Lines.front().front() != '^')
         throw Exception("Tag file is invalid");
     Parser parser(Items, Describe);
-    for (const std::string& line : Lines) {
-        parser.feed(line);
-        parser.feed("\r\n");
-    }
+    for (const std::string& line : Lines)
+        parser.line(line);
 }

@@ -29,6 +29,11 @@ public:
     // That entry, or null.
     const TELSFormSpecDetail* FindSpec(std::string_view Tag) const;
 
+    // What a validation run builds from the table once and keeps: the same identity means the
+    // same entries, and holding SharedEntries keeps them unchanged (TagIndexedList).
+    const void* EntriesIdentity() const { return FSpecs.EntriesIdentity(); }
+    std::shared_ptr<const void> SharedEntries() const { return FSpecs.SharedEntries(); }
+
 protected:
     using SpecTable = TagIndexedList<TELSFormSpecDetail>;
 

@@ -61,6 +61,15 @@ public:
             rebuildIndex(*FData);
     }
 
+    // The entries as they are now. Lists that share their entries give the same identity, and a
+    // change gives a list a new one. While a holder of SharedEntries keeps them, they stay as they
+    // are: a list that changes shared entries copies them first.
+    const void* EntriesIdentity() const { return FData.get(); }
+    std::shared_ptr<const void> SharedEntries() const {
+        BuildIndex();
+        return FData;
+    }
+
     void ShareFrom(const TagIndexedList& Other) {
         Other.BuildIndex();
         FData = Other.FData;

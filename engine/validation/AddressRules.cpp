@@ -14,6 +14,9 @@ constexpr std::string_view SpacedStateForms[] = {"N S W", "NS W", "N SW", "Q L D
                                                  "V I C", "VI C", "V IC", "T A S", "TA S", "T AS",
                                                  "A C T", "AC T", "A CT", "S A",   "N T",  "W A"};
 static_assert(std::size(SpacedStateForms) == 18);
+static_assert(std::ranges::all_of(SpacedStateForms, [](std::string_view form) {
+    return form.find(' ') != std::string_view::npos;
+}));
 
 constexpr std::string_view Australia = "AUSTRALIA";
 
@@ -79,7 +82,9 @@ bool IsStateCode(std::string_view Text) {
 
 bool HasStateCode(std::string_view Suburb) {
     const std::string_view s = TrimBlanks(Suburb);
+    // Every spaced form holds a blank, so only a suburb with a blank in it can hold one.
     const bool spaced =
+        s.find(' ') != std::string_view::npos &&
         std::any_of(std::begin(SpacedStateForms), std::end(SpacedStateForms),
                     [&](std::string_view form) { return HoldsSpacedForm(s, form); });
     return spaced || HasStateWord(s);

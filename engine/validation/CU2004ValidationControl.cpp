@@ -20,10 +20,19 @@ bool isOneOf(std::string_view Tag, const TAddressGroupTags& Group) {
            sameTag(Tag, Group.Postcode) || sameTag(Tag, Group.Country);
 }
 
+// The CU table is built once for the process, and so is its plan: every validation object of
+// the CU form starts with both.
+const TValidationPlan& cuPlan() {
+    static const TCUFormSpecList specs;
+    static const TValidationPlan plan(specs);
+    return plan;
+}
+
 } // namespace
 
 TCU2004Validation::TCU2004Validation() {
     Specs = std::make_unique<TCUFormSpecList>();
+    UsePlan(cuPlan());
 }
 
 void TCU2004Validation::GetAddressGroup(std::string_view Tag, TAddressGroupTags& Tags) const {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <vector>
 
 // Check digits of the Australian identifiers and the test-identifier edits.
 //
@@ -66,8 +67,34 @@ int abnSum(std::string_view Digits) {
     return (digitValue(Digits[0]) - 1) * 10 + weightedSum(Digits.substr(1), ABNWeights);
 }
 
-bool isInList(std::string_view Digits, std::span<const std::string_view> List) {
-    return std::find(List.begin(), List.end(), Digits) != List.end();
+// A list of identifiers sorted once for the process, for a binary search: the validation of
+// every form looks its numbers up, and the TFN list has 164 of them.
+class SortedList {
+public:
+    explicit SortedList(std::span<const std::string_view> List) : FItems(List.begin(), List.end()) {
+        std::sort(FItems.begin(), FItems.end());
+    }
+    bool contains(std::string_view Digits) const {
+        return std::binary_search(FItems.begin(), FItems.end(), Digits);
+    }
+
+private:
+    std::vector<std::string_view> FItems;
+};
+
+const SortedList& testTFNs() {
+    static const SortedList list(TestTFNs);
+    return list;
+}
+
+const SortedList& testAgentNumbers() {
+    static const SortedList list(TestAgentNumbers);
+    return list;
+}
+
+const SortedList& testABNs() {
+    static const SortedList list(TestABNs);
+    return list;
 }
 
 // The common first step of the ACN, SFN and EGN checks: trimmed empty is valid, trimmed exactly
@@ -201,15 +228,15 @@ bool IsValidEGN(std::string_view Text) {
 }
 
 bool IsTestTFN(std::string_view Text) {
-    return isInList(digitsOnly(Text), TestTFNs);
+    return testTFNs().contains(digitsOnly(Text));
 }
 
 bool IsTestAgentNumber(std::string_view Text) {
-    return isInList(digitsOnly(Text), TestAgentNumbers);
+    return testAgentNumbers().contains(digitsOnly(Text));
 }
 
 bool IsTestABN(std::string_view Text) {
-    return isInList(digitsOnly(Text), TestABNs);
+    return testABNs().contains(digitsOnly(Text));
 }
 
 bool CheckV20(std::string_view Value, std::string& Message, bool AddCR) {

@@ -4,6 +4,7 @@
 #include "engine/store/CUCodeTables.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <span>
 
@@ -62,8 +63,34 @@ bool StartsWithUpper(std::string_view Text, std::string_view Prefix) {
     return Text.size() >= Prefix.size() && EqualsUpper(Text.substr(0, Prefix.size()), Prefix);
 }
 
-// " " + upper(Text) + " " contains Needle; the blanks are added on the fly so that a passing
-// name costs no allocation.
+// Words to look for as whole words: each carries a blank on either side. As a word can only
+// begin where the text has a blank, and the letter after it rules out most words, the list
+// keeps the letters its words go on with.
+class WordList {
+public:
+    template <std::size_t N>
+    consteval explicit WordList(const std::string_view (&Words)[N]) : FWords(Words) {
+        for (std::string_view word : Words) {
+            if (word.size() < 3 || word.front() != ' ' || word.back() != ' ')
+                throw "a word list entry is a word between two blanks";
+            FSecond[static_cast<unsigned char>(word[1])] = true;
+        }
+    }
+
+    std::span<const std::string_view> words() const { return FWords; }
+    // Some word may follow a blank that is followed by c.
+    bool mayGoOnWith(char c) const { return FSecond[static_cast<unsigned char>(c)]; }
+
+private:
+    std::span<const std::string_view> FWords;
+    std::array<bool, 256> FSecond{};
+};
+
+constexpr WordList TitleWordList(TitleWords);
+constexpr WordList TrusteeWordList(TrusteeWords);
+constexpr WordList SuffixWordList(SuffixWords);
+constexpr WordList AsAboveWordList(AsAboveWords);
+
 // Text in upper case with one blank on each side, for whole-word searches: built once per
 // check, on the stack for names of ordinary length.
 class PaddedUpper {
@@ -79,9 +106,7 @@ public:
     PaddedUpper(const PaddedUpper&) = delete;
     PaddedUpper& operator=(const PaddedUpper&) = delete;
 
-    bool contains(std::string_view Needle) const {
-        return FText.find(Needle) != std::string_view::npos;
-    }
+    std::string_view text() const { return FText; }
 
 private:
     std::size_t FSize;
@@ -90,10 +115,29 @@ private:
     std::string_view FText;
 };
 
-bool ContainsAnyWord(std::string_view Text, std::span<const std::string_view> Words) {
+// Text at At begins with Word; compared in place, as the words are short.
+bool WordAt(std::string_view Text, std::size_t At, std::string_view Word) {
+    if (Text.size() - At < Word.size())
+        return false;
+    for (std::size_t i = 0; i < Word.size(); ++i)
+        if (Text[At + i] != Word[i])
+            return false;
+    return true;
+}
+
+// " " + upper(Text) + " " contains one of the words; only the blanks that a word of the list
+// can start at are tried.
+bool ContainsAnyWord(std::string_view Text, const WordList& Words) {
     const PaddedUpper padded(Text);
-    return std::any_of(Words.begin(), Words.end(),
-                       [&](std::string_view word) { return padded.contains(word); });
+    const std::string_view text = padded.text();
+    for (std::size_t at = 0; at + 1 < text.size(); ++at) {
+        if (text[at] != ' ' || !Words.mayGoOnWith(text[at + 1]))
+            continue;
+        for (std::string_view word : Words.words())
+            if (WordAt(text, at, word))
+                return true;
+    }
+    return false;
 }
 
 bool EndsWithAny(std::string_view Text, std::span<const std::string_view> Endings) {
@@ -173,7 +217,7 @@ bool CheckV41B(std::string_view TitleCode, std::string_view SexCode, std::string
 }
 
 bool CheckV137A(std::string_view Value, std::string_view Desc, std::string& Message, bool AddCR) {
-    return Report(ContainsAnyWord(TrimBlanks(Value), TitleWords),
+    return Report(ContainsAnyWord(TrimBlanks(Value), TitleWordList),
                   {"V137A / V140 - ", Desc,
                    " field cannot contain title MR, MRS, MISS, MS, \"Exec for\", \"Rep for\", or "
                    "\"Trustee for\""},
@@ -192,7 +236,7 @@ bool CheckV137B(std::string_view Value, std::string_view Desc, std::string& Mess
 }
 
 bool CheckV137C(std::string_view Value, std::string_view Desc, std::string& Message, bool AddCR) {
-    return Report(ContainsAnyWord(TrimBlanks(Value), TrusteeWords),
+    return Report(ContainsAnyWord(TrimBlanks(Value), TrusteeWordList),
                   {"V137C - ", Desc,
                    " field cannot contain \"The trustee\", \"The Exec\", \"exec\", or \"the TTE\""},
                   Message, AddCR);
@@ -236,13 +280,13 @@ bool CheckV139(std::string_view Value, std::string_view Desc, std::string& Messa
 }
 
 bool CheckV141(std::string_view Value, std::string_view Desc, std::string& Message, bool AddCR) {
-    return Report(ContainsAnyWord(TrimBlanks(Value), SuffixWords),
+    return Report(ContainsAnyWord(TrimBlanks(Value), SuffixWordList),
                   {"V141 - ", Desc, " field contains suffix abbreviation"}, Message, AddCR);
 }
 
 bool CheckV1212(std::string_view Value, std::string_view Desc, std::string& Message, bool AddCR) {
     // Unlike the name words, the street line is looked at untrimmed.
-    return Report(ContainsAnyWord(Value, AsAboveWords),
+    return Report(ContainsAnyWord(Value, AsAboveWordList),
                   {"V1212 - 'AS ABOVE' is invalid (", Desc, ")"}, Message, AddCR);
 }
 

@@ -22,6 +22,9 @@ using TRuleRoutine = void (*)(TValidationControl& Driver, const TTagItemDetail& 
 enum class TRuleInputs {
     Item,      // the item checked (its value, tag or description): evaluated for every item
     TagValues, // only tag values and the test flag, fixed for a run: evaluated once per run
+    // An address edit: judges the item's address group as a whole, so its outcome is the same
+    // for every tag of the group in a run (CheckAddressEdit).
+    AddressGroup,
 };
 
 struct TCodeRule {

@@ -65,7 +65,8 @@ void TValidationControl::ReportError(std::string_view Code, std::string_view Mes
 void TValidationControl::ParseTagLines() {
     // What a run remembers belongs to the items parsed before.
     FFirstItems.clear();
-    FRuleResults.clear();
+    for (auto& result : FRuleResults)
+        result.reset();
     FAddressGroups.clear();
     ::ParseTagLines(TagLines, TagItems, [this](std::string_view Tag, std::string& Description) {
         Description = SpecDescription(Tag);
@@ -78,17 +79,23 @@ void TValidationControl::ParseTagLines() {
 
 namespace {
 
-constexpr int NoKey = -1;
+constexpr int NoKey = TValidationPlan::NoKey;
 
-// Three upper-case letters as a number below 26^3; NoKey for any other text.
 int tagKey(std::string_view Tag) {
+    return TValidationPlan::TagKey(Tag);
+}
+
+// The key of Tag in upper case, worked out in one pass over the tag.
+int upperTagKey(std::string_view Tag) {
     if (Tag.size() != 3)
         return NoKey;
     int key = 0;
     for (char c : Tag) {
-        if (c < 'A' || c > 'Z')
+        // Setting the 0x20 bit turns exactly the capital letters into small ones.
+        const unsigned letter = static_cast<unsigned char>(c | 0x20) - unsigned{'a'};
+        if (letter >= 26)
             return NoKey;
-        key = key * 26 + (c - 'A');
+        key = key * 26 + static_cast<int>(letter);
     }
     return key;
 }
@@ -123,9 +130,13 @@ int TValidationControl::firstItemIndex(std::string_view Tag) const {
     const int key = tagKey(Tag);
     if (key == NoKey || FFirstItems.empty())
         return TagItems.IndexOfTag(Tag);
+    return firstItemOfKey(key);
+}
+
+int TValidationControl::firstItemOfKey(int Key) const {
     const std::size_t mask = FFirstItems.size() - 1;
-    for (std::size_t slot = slotOf(key, mask);; slot = (slot + 1) & mask) {
-        if (FFirstItems[slot].Key == key)
+    for (std::size_t slot = slotOf(Key, mask);; slot = (slot + 1) & mask) {
+        if (FFirstItems[slot].Key == Key)
             return FFirstItems[slot].Item;
         if (FFirstItems[slot].Key == NoKey)
             return -1;
@@ -133,6 +144,11 @@ int TValidationControl::firstItemIndex(std::string_view Tag) const {
 }
 
 std::string_view TValidationControl::TagValue(std::string_view Tag) const {
+    // The rules ask for the regular tags, most of them many times a run.
+    if (const int key = upperTagKey(Tag); key != NoKey && !FFirstItems.empty()) {
+        const int index = firstItemOfKey(key);
+        return index < 0 ? std::string_view() : std::string_view(TagItems.ItemAt(index)->Value);
+    }
     char upper[8];
     if (Tag.size() > sizeof upper) {
         const int index = firstItemIndex(UpperCase(Tag));
@@ -157,8 +173,13 @@ bool TValidationControl::TagInTagLines(std::string_view Tag) const {
 }
 
 std::string_view TValidationControl::SpecDescription(std::string_view Tag) const {
-    const TELSFormSpecDetail* spec = Specs->FindSpec(Tag);
+    const TELSFormSpecDetail* spec = findSpec(Tag);
     return spec ? std::string_view(spec->Description) : std::string_view();
+}
+
+const TELSFormSpecDetail* TValidationControl::findSpec(std::string_view Tag) const {
+    const int key = tagKey(Tag);
+    return key == NoKey ? Specs->FindSpec(Tag) : currentPlan().FindSpecOfKey(key);
 }
 
 // ---- the checks ----------------------------------------------------------------------------
@@ -177,7 +198,7 @@ void TValidationControl::CheckFormats() {
     std::string message;
     for (int i = 0; i < TagItems.ItemCount(); ++i) {
         const TTagItemDetail& item = *TagItems.ItemAt(i);
-        const TELSFormSpecDetail* spec = Specs->FindSpec(item.Tag);
+        const TELSFormSpecDetail* spec = findSpec(item.Tag);
         if (!spec || item.Value.empty())
             continue;
         message.clear();
@@ -187,80 +208,131 @@ void TValidationControl::CheckFormats() {
     }
 }
 
-void TValidationControl::CheckSpecs() {
-    for (int i = 0; i < Specs->SpecCount(); ++i)
-        checkEntry(*Specs->SpecAt(i));
+const TValidationPlan& TValidationControl::currentPlan() const {
+    if (!FPlan || !FPlan->IsFor(*Specs)) {
+        FOwnPlan = std::make_unique<TValidationPlan>(*Specs);
+        FPlan = FOwnPlan.get();
+    }
+    return *FPlan;
 }
 
-void TValidationControl::checkEntry(const TELSFormSpecDetail& Spec) {
-    const int first = firstItemIndex(Spec.Tag);
+void TValidationControl::CheckSpecs() {
+    const std::span<const TEntry> entries = currentPlan().Entries();
+    FEntryGroups.assign(entries.size(), UnknownGroup);
+    if (FRuleResults.size() != VEditRuleCount())
+        FRuleResults.assign(VEditRuleCount(), std::nullopt);
+    for (std::size_t e = 0; e < entries.size(); ++e)
+        checkEntry(entries[e], FEntryGroups[e]);
+}
+
+void TValidationControl::checkEntry(const TEntry& Entry, int& AddressGroup) {
+    const TELSFormSpecDetail& spec = *Entry.Spec;
+    const int first = firstItemIndex(spec.Tag);
     if (first < 0) {
-        TTagItemDetail placeholder;
-        placeholder.Tag = Spec.Tag;
-        placeholder.Description = Spec.Description;
-        checkItem(placeholder, Spec);
+        FPlaceholder.Tag = spec.Tag;
+        FPlaceholder.Description = spec.Description;
+        checkItem(FPlaceholder, Entry, AddressGroup);
         return;
     }
-    checkItem(*TagItems.ItemAt(first), Spec);
+    checkItem(*TagItems.ItemAt(first), Entry, AddressGroup);
     // Two-line tags: the lines right after the first that carry the same tag.
-    for (int j = 1; j < Spec.Occurs; ++j) {
+    for (int j = 1; j < spec.Occurs; ++j) {
         const int next = first + j;
         if (next >= TagItems.ItemCount())
             break;
         const TTagItemDetail& item = *TagItems.ItemAt(next);
-        if (item.Tag == Spec.Tag)
-            checkItem(item, Spec);
+        if (item.Tag == spec.Tag)
+            checkItem(item, Entry, AddressGroup);
     }
 }
 
-void TValidationControl::checkItem(const TTagItemDetail& Item, const TELSFormSpecDetail& Spec) {
-    RunVEdits(Item, Spec.VEdits);
-    RunNotes(Item, Spec.Notes);
+void TValidationControl::checkItem(const TTagItemDetail& Item, const TEntry& Entry,
+                                   int& AddressGroup) {
+    std::string message;
+    for (const TStep& step : Entry.VEdits) {
+        // Most steps are rules of the whole form that have already passed in this run.
+        if (step.Kind == TValidationPlan::TStepKind::OncePerRun) {
+            const auto& result = FRuleResults[step.Position];
+            if (result && result->empty())
+                continue;
+        }
+        runStep(Item, step, Entry.TagDescription, &AddressGroup, message);
+    }
+    for (const TStep& step : Entry.Notes)
+        runStep(Item, step, Entry.TagDescription, &AddressGroup, message);
 }
 
 void TValidationControl::RunVEdits(const TTagItemDetail& Item,
                                    const std::vector<std::string>& Codes) {
-    if (FRuleResults.size() != VEditRuleCount())
-        FRuleResults.assign(VEditRuleCount(), std::nullopt);
     std::string message;
-    for (const std::string& entry : Codes) {
-        const std::string_view code = TrimBlanks(entry);
-        message.clear();
-        if (const TCodeRule* rule = FindVEditRule(code)) {
-            if (rule->Reads == TRuleInputs::TagValues) {
-                // Listed on many entries, such a rule gives the same answer each time in a run.
-                auto& result = FRuleResults[VEditRulePosition(rule)];
-                if (!result) {
-                    result.emplace();
-                    rule->Run(*this, Item, code, *result);
-                }
-                message = *result;
-            } else {
-                rule->Run(*this, Item, code, message);
-            }
-        } else {
-            message = concat({"Unknown VEdit ", code});
-        }
-        if (!message.empty())
-            ReportError(code, message, Item.Tag);
-    }
+    for (const std::string& entry : Codes)
+        runStep(Item, TValidationPlan::VEditStep(TrimBlanks(entry)), {}, nullptr, message);
 }
 
 void TValidationControl::RunNotes(const TTagItemDetail& Item,
                                   const std::vector<std::string>& Codes) {
     std::string message;
-    for (const std::string& entry : Codes) {
-        const std::string_view code = TrimBlanks(entry);
-        if (code.empty() || code.front() != 'M')
-            continue; // the N notes are not checked
-        message.clear();
-        if (const TCodeRule* rule = FindNoteRule(code))
-            rule->Run(*this, Item, code, message);
-        else
-            message = concat({"Unknown Note ", code});
-        if (!message.empty())
-            ReportError(code, message, Item.Tag);
+    for (const std::string& entry : Codes)
+        if (const auto step = TValidationPlan::NoteStep(TrimBlanks(entry)))
+            runStep(Item, *step, {}, nullptr, message);
+}
+
+void TValidationControl::runStep(const TTagItemDetail& Item, const TStep& Step,
+                                 std::string_view TagDescription, int* AddressGroup,
+                                 std::string& Message) {
+    using Kind = TValidationPlan::TStepKind;
+    Message.clear();
+    switch (Step.Kind) {
+    case Kind::Rule:
+        Step.Rule->Run(*this, Item, Step.Code, Message);
+        break;
+    case Kind::OncePerRun: {
+        // Listed on many entries, such a rule gives the same answer each time in a run.
+        if (FRuleResults.size() != VEditRuleCount())
+            FRuleResults.assign(VEditRuleCount(), std::nullopt);
+        auto& result = FRuleResults[Step.Position];
+        if (!result) {
+            result.emplace();
+            Step.Rule->Run(*this, Item, Step.Code, *result);
+        }
+        if (result->empty())
+            return;
+        Message = *result;
+        break;
     }
+    case Kind::AddressEdit:
+        if (AddressGroup)
+            runAddressEdit(Step, Item.Tag, TagDescription, *AddressGroup, Message);
+        else
+            CheckAddressEdit(Step.Code, Item.Tag, Message);
+        break;
+    case Kind::UnknownVEdit:
+        Message = concat({"Unknown VEdit ", Step.Code});
+        break;
+    case Kind::UnknownNote:
+        Message = concat({"Unknown Note ", Step.Code});
+        break;
+    }
+    if (!Message.empty())
+        ReportError(Step.Code, Message, Item.Tag);
+}
+
+// CheckAddressEdit for a step of the plan: the group of the entry's tag is looked up once per
+// run, and the rule and the tag's description come from the plan.
+void TValidationControl::runAddressEdit(const TStep& Step, std::string_view Tag,
+                                        std::string_view TagDescription, int& AddressGroup,
+                                        std::string& Message) {
+    if (AddressGroup == UnknownGroup) {
+        TAddressGroupTags tags;
+        GetAddressGroup(Tag, tags);
+        AddressGroup = tags.Group.empty() ? NoGroup : static_cast<int>(addressGroupRun(tags));
+    }
+    if (AddressGroup == NoGroup) {
+        Message += concat({"Unknown address group tag ", Tag});
+        return;
+    }
+    runAddressRule(FAddressGroups[static_cast<std::size_t>(AddressGroup)], Step.AddressRule,
+                   Step.Position, Step.Code, TagDescription, Message);
 }
 
 void TValidationControl::CheckAddressEdit(std::string_view Code, std::string_view Tag,
@@ -277,27 +349,32 @@ void TValidationControl::CheckAddressEdit(std::string_view Code, std::string_vie
         Message += concat({"Unknown address edit ", Code});
         return;
     }
-    // An address edit judges the group as a whole: its outcome is the same for every tag of the
-    // group in a run, only the message names the tag's own description.
-    AddressGroupRun& group = addressGroupRun(tags);
-    auto& outcome = group.Outcome[position];
+    runAddressRule(FAddressGroups[addressGroupRun(tags)], rule, position, Code,
+                   SpecDescription(Tag), Message);
+}
+
+// An address edit judges the group as a whole: its outcome is the same for every tag of the
+// group in a run, only the message names the tag's own description.
+void TValidationControl::runAddressRule(AddressGroupRun& Group, TAddressRule Rule,
+                                        std::size_t Position, std::string_view Code,
+                                        std::string_view Desc, std::string& Message) {
+    auto& outcome = Group.Outcome[Position];
     if (outcome == EditOutcome::Passed)
         return;
-    const bool failed = rule(group.Values, Code, SpecDescription(Tag), Message, false);
+    const bool failed = Rule(Group.Values, Code, Desc, Message, false);
     outcome = failed ? EditOutcome::Failed : EditOutcome::Passed;
 }
 
-TValidationControl::AddressGroupRun&
-TValidationControl::addressGroupRun(const TAddressGroupTags& Tags) {
-    for (AddressGroupRun& group : FAddressGroups)
-        if (group.Group == Tags.Group)
-            return group;
+std::size_t TValidationControl::addressGroupRun(const TAddressGroupTags& Tags) {
+    for (std::size_t i = 0; i < FAddressGroups.size(); ++i)
+        if (FAddressGroups[i].Group == Tags.Group)
+            return i;
     AddressGroupRun& group = FAddressGroups.emplace_back();
     group.Group = Tags.Group;
     group.Values = {TagValue(Tags.Group), TagValue(Tags.Suburb), TagValue(Tags.State),
                     TagValue(Tags.Postcode), TagValue(Tags.Country)};
     group.Outcome.fill(EditOutcome::Unknown);
-    return group;
+    return FAddressGroups.size() - 1;
 }
 
 void TValidationControl::CheckV35(const TTagItemDetail& Item, std::string& Message) {

@@ -6,6 +6,7 @@
 #include "engine/validation/AddressRules.h"
 #include "engine/validation/RuleConvention.h"
 #include "engine/validation/RuleDispatch.h"
+#include "engine/validation/ValidationPlan.h"
 
 #include <array>
 #include <cstdint>
@@ -80,10 +81,28 @@ public:
 protected:
     TValidationControl() = default;
 
+    // Gives the driver a plan built once for the process, used while Specs has the entries it
+    // was built from; otherwise the driver builds its own plan of Specs when a run needs one.
+    void UsePlan(const TValidationPlan& Plan) { FPlan = &Plan; }
+
 private:
-    void checkEntry(const TELSFormSpecDetail& Spec);
-    void checkItem(const TTagItemDetail& Item, const TELSFormSpecDetail& Spec);
+    using TStep = TValidationPlan::TStep;
+    using TEntry = TValidationPlan::TEntry;
+
+    // The plan of Specs, built when the table has changed since the last one.
+    const TValidationPlan& currentPlan() const;
+    // Specs->FindSpec, through the plan for a regular tag.
+    const TELSFormSpecDetail* findSpec(std::string_view Tag) const;
+    void checkEntry(const TEntry& Entry, int& AddressGroup);
+    void checkItem(const TTagItemDetail& Item, const TEntry& Entry, int& AddressGroup);
+    // Runs one step for Item and reports its message. AddressGroup is the run's address group
+    // of the item's tag (see FEntryGroups), or null to look it up as CheckAddressEdit does.
+    void runStep(const TTagItemDetail& Item, const TStep& Step, std::string_view TagDescription,
+                 int* AddressGroup, std::string& Message);
+    void runAddressEdit(const TStep& Step, std::string_view Tag, std::string_view TagDescription,
+                        int& AddressGroup, std::string& Message);
     int firstItemIndex(std::string_view Tag) const;
+    int firstItemOfKey(int Key) const;
 
     // The first tag item of each tag, for TagValue: an open-addressing table keyed by the tag
     // (three upper-case letters), rebuilt by every parse.
@@ -106,6 +125,17 @@ private:
         TAddressValues Values;
         std::array<EditOutcome, AddressRuleCount> Outcome;
     };
-    AddressGroupRun& addressGroupRun(const TAddressGroupTags& Tags);
+    std::size_t addressGroupRun(const TAddressGroupTags& Tags);
+    static void runAddressRule(AddressGroupRun& Group, TAddressRule Rule, std::size_t Position,
+                               std::string_view Code, std::string_view Desc, std::string& Message);
     std::vector<AddressGroupRun> FAddressGroups;
+    // Per entry of the plan, the position of its tag's group in FAddressGroups once looked up in
+    // this run, or UnknownGroup / NoGroup.
+    static constexpr int UnknownGroup = -2;
+    static constexpr int NoGroup = -1;
+    std::vector<int> FEntryGroups;
+
+    mutable const TValidationPlan* FPlan = nullptr;
+    mutable std::unique_ptr<TValidationPlan> FOwnPlan; // a plan of a table of the caller's
+    TTagItemDetail FPlaceholder;                       // stands for an entry whose tag has no item
 };

@@ -124,4 +124,31 @@ TEST(TTagItemList, FindsItemsByExactTagAndWalksToTheNext) {
     EXPECT_EQ(items.ItemCount(), 0);
 }
 
+// A cleared list keeps its items as spares for the next parse; none of them may show through.
+TEST(TTagItemList, ItemsOfAClearedListComeBackEmptyAndStayOutOfSight) {
+    TTagItemList items;
+    ParseTagLines({"^AAEfirst value", "^BBBsecond", "^CCCthird", "^ZZZ"}, items, describe);
+    TTagItemDetail* last = items.ItemAt(2);
+
+    ParseTagLines({"^CCCx", "^ZZZ"}, items, nullptr);
+    ASSERT_EQ(items.ItemCount(), 1);
+    EXPECT_EQ(items.ItemAt(0)->Tag + "|" + items.ItemAt(0)->Value + "|" +
+                  items.ItemAt(0)->Description,
+              "CCC|x|");
+    EXPECT_EQ(items.IndexOfTag("BBB"), -1);
+    EXPECT_EQ(items.NextItem(items.ItemAt(0)), nullptr);
+    EXPECT_EQ(items.NextItem(last), nullptr);
+    EXPECT_THROW(items.ItemAt(1), EListError);
+
+    items.ClearItems();
+    TTagItemDetail* fresh = items.NewItem();
+    EXPECT_EQ(fresh->Tag + fresh->Value + fresh->Description, "");
+    EXPECT_EQ(items.AddItem(std::make_unique<TTagItemDetail>()), 1);
+    EXPECT_EQ(items.ItemCount(), 2);
+    EXPECT_EQ(items.NextItem(fresh), items.ItemAt(1));
+    TTagItemDetail* third = items.NewItem();
+    EXPECT_EQ(third->Tag + third->Value + third->Description, "");
+    EXPECT_EQ(items.ItemCount(), 3);
+}
+
 } // namespace
