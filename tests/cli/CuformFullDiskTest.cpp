@@ -5,6 +5,7 @@
 
 #include "engine/store/CU2004FormFileObject.h"
 #include "engine/store/ELSFile.h"
+#include "tests/support/ChildProgram.h"
 #include "tests/support/SampleForms.h"
 #include "tests/support/TempDir.h"
 
@@ -28,44 +29,14 @@ namespace {
 // Room on the "disk" for each file: less than any form or ELS file takes.
 constexpr rlim_t NearlyFull = 64;
 
-struct Outcome {
-    int status = -1; // the exit status, or -1 when a signal ended the program
-    int signal = 0;
-    std::string err;
-};
+using Outcome = ChildOutcome;
 
 Outcome runCuformNearlyFull(const std::vector<std::string>& Args) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        throw std::runtime_error("pipe");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(pipeFds[1], STDERR_FILENO);
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, STDOUT_FILENO);
-        ::close(pipeFds[0]);
-        ::alarm(20);
+    return RunChildProgram(CUFORM_PATH, Args, [] {
         std::signal(SIGXFSZ, SIG_IGN); // kept across exec
         const rlimit limit{NearlyFull, NearlyFull};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::vector<char*> argv{const_cast<char*>(CUFORM_PATH)};
-        for (const std::string& arg : Args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        ::execv(CUFORM_PATH, argv.data());
-        ::_exit(127);
-    }
-    ::close(pipeFds[1]);
-    Outcome outcome;
-    char chunk[4096];
-    for (ssize_t n; (n = ::read(pipeFds[0], chunk, sizeof chunk)) > 0;)
-        outcome.err.append(chunk, static_cast<std::size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    return outcome;
+    });
 }
 
 // Every file of the folder with its bytes.

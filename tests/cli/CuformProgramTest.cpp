@@ -3,6 +3,7 @@
 // wait. And a long batch, whose progress shows on a terminal and never in a pipe.
 
 #include "engine/store/CU2004FormFileObject.h"
+#include "tests/support/ChildProgram.h"
 #include "tests/support/MemoryLimit.h"
 #include "tests/support/TempDir.h"
 
@@ -20,50 +21,16 @@ using ::testing::StartsWith;
 
 namespace {
 
-struct Outcome {
-    int status = -1; // the exit status, or -1 when a signal ended the program
-    int signal = 0;
-    std::string err;
-    long peakKilobytes = 0;
-};
+using Outcome = ChildOutcome;
 
-// Runs cuform with the arguments, under an address-space limit when one is given and can be set;
-// a program still running after 20 seconds is ended by its alarm.
+// Runs cuform with the arguments, under an address-space limit when one is given and can be set.
 Outcome runCuform(const std::vector<std::string>& args, rlim_t addressSpace = RLIM_INFINITY) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        throw std::runtime_error("pipe");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(pipeFds[1], STDERR_FILENO);
-        int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, STDOUT_FILENO);
-        ::close(pipeFds[0]);
+    return RunChildProgram(CUFORM_PATH, args, [addressSpace] {
         if (MemoryCanBeLimited && addressSpace != RLIM_INFINITY) {
-            rlimit limit{addressSpace, addressSpace};
+            const rlimit limit{addressSpace, addressSpace};
             ::setrlimit(RLIMIT_AS, &limit);
         }
-        ::alarm(20);
-        std::vector<char*> argv{const_cast<char*>(CUFORM_PATH)};
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        ::execv(CUFORM_PATH, argv.data());
-        ::_exit(127);
-    }
-    ::close(pipeFds[1]);
-    Outcome outcome;
-    char chunk[4096];
-    for (ssize_t n; (n = ::read(pipeFds[0], chunk, sizeof chunk)) > 0;)
-        outcome.err.append(chunk, static_cast<std::size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    outcome.peakKilobytes = usage.ru_maxrss;
-    return outcome;
+    });
 }
 
 void expectOneLineRefusal(const Outcome& outcome, const std::string& file) {
@@ -73,38 +40,9 @@ void expectOneLineRefusal(const Outcome& outcome, const std::string& file) {
     EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
 }
 
-// Runs cuform with its standard error on a new pseudo-terminal, as in a user's shell, and
-// returns what the terminal showed.
+// Runs cuform with its standard error on a new pseudo-terminal, as in a user's shell.
 Outcome runCuformOnTerminal(const std::vector<std::string>& args) {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
-        throw std::runtime_error("no pseudo-terminal");
-    const std::string terminal = ::ptsname(master);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::setsid();
-        const int slave = ::open(terminal.c_str(), O_RDWR);
-        ::dup2(slave, STDERR_FILENO);
-        ::dup2(::open("/dev/null", O_WRONLY), STDOUT_FILENO);
-        ::close(master);
-        ::alarm(20);
-        std::vector<char*> argv{const_cast<char*>(CUFORM_PATH)};
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        ::execv(CUFORM_PATH, argv.data());
-        ::_exit(127);
-    }
-    Outcome outcome;
-    char chunk[4096];
-    // Reading ends with EIO once the program has closed the terminal's last descriptor.
-    for (ssize_t n; (n = ::read(master, chunk, sizeof chunk)) > 0;)
-        outcome.err.append(chunk, static_cast<std::size_t>(n));
-    ::close(master);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    return RunChildProgramOnTerminal(CUFORM_PATH, args);
 }
 
 constexpr rlim_t OneGigabyte = rlim_t(1) << 30;
