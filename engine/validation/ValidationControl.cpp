@@ -64,7 +64,7 @@ void TValidationControl::ReportError(std::string_view Code, std::string_view Mes
 
 void TValidationControl::ParseTagLines() {
     // What a run remembers belongs to the items parsed before.
-    FFirstItems.clear();
+    FFirstItems.Clear();
     for (auto& result : FRuleResults)
         result.reset();
     FAddressGroups.clear();
@@ -77,76 +77,26 @@ void TValidationControl::ParseTagLines() {
 
 // ---- lookups -------------------------------------------------------------------------------
 
-namespace {
-
-constexpr int NoKey = TValidationPlan::NoKey;
-
-int tagKey(std::string_view Tag) {
-    return TValidationPlan::TagKey(Tag);
-}
-
-// The key of Tag in upper case, worked out in one pass over the tag.
-int upperTagKey(std::string_view Tag) {
-    if (Tag.size() != 3)
-        return NoKey;
-    int key = 0;
-    for (char c : Tag) {
-        // Setting the 0x20 bit turns exactly the capital letters into small ones.
-        const unsigned letter = static_cast<unsigned char>(c | 0x20) - unsigned{'a'};
-        if (letter >= 26)
-            return NoKey;
-        key = key * 26 + static_cast<int>(letter);
-    }
-    return key;
-}
-
-std::size_t slotOf(int Key, std::size_t Mask) {
-    return (static_cast<std::uint32_t>(Key) * 2654435761u >> 8) & Mask;
-}
-
-} // namespace
-
 void TValidationControl::indexFirstItems() {
-    std::size_t size = 16;
-    while (size < 2 * static_cast<std::size_t>(TagItems.ItemCount()))
-        size *= 2;
-    FFirstItems.assign(size, {NoKey, -1});
+    FFirstItems.Reset(static_cast<std::size_t>(TagItems.ItemCount()));
     for (int i = 0; i < TagItems.ItemCount(); ++i) {
-        const int key = tagKey(TagItems.ItemAt(i)->Tag);
-        if (key == NoKey)
-            continue; // found by a plain search
-        for (std::size_t slot = slotOf(key, size - 1);; slot = (slot + 1) & (size - 1)) {
-            if (FFirstItems[slot].Key == key)
-                break; // a later item of the tag
-            if (FFirstItems[slot].Key == NoKey) {
-                FFirstItems[slot] = {key, i};
-                break;
-            }
-        }
+        // A tag without a key is found by a plain search; a later item of a tag is not indexed.
+        if (const int key = TagKey(TagItems.ItemAt(i)->Tag); key != NoTagKey)
+            FFirstItems.AddFirst(key, i);
     }
 }
 
 int TValidationControl::firstItemIndex(std::string_view Tag) const {
-    const int key = tagKey(Tag);
-    if (key == NoKey || FFirstItems.empty())
+    const int key = TagKey(Tag);
+    if (key == NoTagKey || FFirstItems.Empty())
         return TagItems.IndexOfTag(Tag);
-    return firstItemOfKey(key);
-}
-
-int TValidationControl::firstItemOfKey(int Key) const {
-    const std::size_t mask = FFirstItems.size() - 1;
-    for (std::size_t slot = slotOf(Key, mask);; slot = (slot + 1) & mask) {
-        if (FFirstItems[slot].Key == Key)
-            return FFirstItems[slot].Item;
-        if (FFirstItems[slot].Key == NoKey)
-            return -1;
-    }
+    return FFirstItems.Find(key, -1);
 }
 
 std::string_view TValidationControl::TagValue(std::string_view Tag) const {
     // The rules ask for the regular tags, most of them many times a run.
-    if (const int key = upperTagKey(Tag); key != NoKey && !FFirstItems.empty()) {
-        const int index = firstItemOfKey(key);
+    if (const int key = UpperTagKey(Tag); key != NoTagKey && !FFirstItems.Empty()) {
+        const int index = FFirstItems.Find(key, -1);
         return index < 0 ? std::string_view() : std::string_view(TagItems.ItemAt(index)->Value);
     }
     char upper[8];
@@ -163,7 +113,7 @@ std::string_view TValidationControl::TagValue(std::string_view Tag) const {
 bool TValidationControl::TagInTagLines(std::string_view Tag) const {
     const std::string upper = UpperCase(Tag);
     // A tag that has an item was read from "^" and the tag; otherwise search the text.
-    if (!FFirstItems.empty() && firstItemIndex(upper) >= 0)
+    if (!FFirstItems.Empty() && firstItemIndex(upper) >= 0)
         return true;
     if (!FTagTextBuilt) {
         FTagText = TagLinesText(TagLines);
@@ -178,8 +128,8 @@ std::string_view TValidationControl::SpecDescription(std::string_view Tag) const
 }
 
 const TELSFormSpecDetail* TValidationControl::findSpec(std::string_view Tag) const {
-    const int key = tagKey(Tag);
-    return key == NoKey ? Specs->FindSpec(Tag) : currentPlan().FindSpecOfKey(key);
+    const int key = TagKey(Tag);
+    return key == NoTagKey ? Specs->FindSpec(Tag) : currentPlan().FindSpecOfKey(key);
 }
 
 // ---- the checks ----------------------------------------------------------------------------

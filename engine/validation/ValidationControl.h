@@ -2,6 +2,7 @@
 
 #include "engine/store/TagItemList.h"
 #include "engine/tables/ELSFormSpecList.h"
+#include "engine/tables/TagKeyIndex.h"
 #include "engine/tables/V35ItemDetailList.h"
 #include "engine/validation/AddressRules.h"
 #include "engine/validation/RuleConvention.h"
@@ -102,19 +103,13 @@ private:
     void runAddressEdit(const TStep& Step, std::string_view Tag, std::string_view TagDescription,
                         int& AddressGroup, std::string& Message);
     int firstItemIndex(std::string_view Tag) const;
-    int firstItemOfKey(int Key) const;
 
-    // The first tag item of each tag, for TagValue: an open-addressing table keyed by the tag
-    // (three upper-case letters), rebuilt by every parse.
-    struct FirstItemSlot {
-        int Key;
-        int Item;
-    };
+    // The index of the first tag item of each tag, for TagValue, rebuilt by every parse.
     void indexFirstItems();
 
     mutable std::string FTagText; // TagLines joined with CR LF, for TagInTagLines, when needed
     mutable bool FTagTextBuilt = false;
-    std::vector<FirstItemSlot> FFirstItems;
+    TTagKeyIndex<int> FFirstItems;
     // Per V-edit rule that reads only tag values, its message in this run once evaluated.
     std::vector<std::optional<std::string>> FRuleResults;
 

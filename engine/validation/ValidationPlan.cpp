@@ -30,24 +30,11 @@ std::optional<TValidationPlan::TStep> TValidationPlan::NoteStep(std::string_view
 }
 
 void TValidationPlan::indexSpecs(const TELSFormSpecList& Specs) {
-    std::size_t size = 64;
-    while (size < 2 * static_cast<std::size_t>(Specs.SpecCount()))
-        size *= 2;
-    FSpecSlots.assign(size, {});
-    FSpecMask = size - 1;
+    FSpecIndex.Reset(static_cast<std::size_t>(Specs.SpecCount()), 64);
     for (int i = 0; i < Specs.SpecCount(); ++i) {
         const TELSFormSpecDetail* spec = Specs.SpecAt(i);
-        const int key = TagKey(spec->Tag);
-        if (key == NoKey)
-            continue;
-        for (std::size_t slot = slotOf(key, FSpecMask);; slot = (slot + 1) & FSpecMask) {
-            if (FSpecSlots[slot].Key == key)
-                break; // a later entry of the tag
-            if (FSpecSlots[slot].Key == NoKey) {
-                FSpecSlots[slot] = {key, spec};
-                break;
-            }
-        }
+        if (const int key = TagKey(spec->Tag); key != NoKey)
+            FSpecIndex.AddFirst(key, spec); // a later entry of the tag is not indexed
     }
 }
 

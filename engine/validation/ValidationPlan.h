@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/tables/ELSFormSpecList.h"
+#include "engine/tables/TagKeyIndex.h"
 #include "engine/validation/RuleDispatch.h"
 
 #include <cstddef>
@@ -56,31 +57,13 @@ public:
     }
     std::span<const TEntry> Entries() const { return FPlan; }
 
-    // The key of a tag of three capital letters (26 * 26 * first + 26 * second + third, 'A'
-    // counting 0), or NoKey for any other tag.
-    static constexpr int NoKey = -1;
-    static int TagKey(std::string_view Tag) {
-        if (Tag.size() != 3)
-            return NoKey;
-        int key = 0;
-        for (char c : Tag) {
-            if (c < 'A' || c > 'Z')
-                return NoKey;
-            key = key * 26 + (c - 'A');
-        }
-        return key;
-    }
+    // The tag keys of the table's index (engine/tables/TagKeyIndex.h).
+    static constexpr int NoKey = NoTagKey;
+    static int TagKey(std::string_view Tag) { return ::TagKey(Tag); }
 
     // The first entry of the tag with this key, or null: what the table's FindSpec gives, from
     // an index small enough to stay in the processor's cache.
-    const TELSFormSpecDetail* FindSpecOfKey(int Key) const {
-        for (std::size_t slot = slotOf(Key, FSpecMask);; slot = (slot + 1) & FSpecMask) {
-            if (FSpecSlots[slot].Key == Key)
-                return FSpecSlots[slot].Spec;
-            if (FSpecSlots[slot].Key == NoKey)
-                return nullptr;
-        }
-    }
+    const TELSFormSpecDetail* FindSpecOfKey(int Key) const { return FSpecIndex.Find(Key, nullptr); }
 
     // The step of one V-edit code, already trimmed.
     static TStep VEditStep(std::string_view Code);
@@ -89,18 +72,8 @@ public:
 
 private:
     void indexSpecs(const TELSFormSpecList& Specs);
-    static std::size_t slotOf(int Key, std::size_t Mask) {
-        return (static_cast<std::uint32_t>(Key) * 2654435761u >> 8) & Mask;
-    }
-    struct SpecSlot {
-        int Key = NoKey;
-        const TELSFormSpecDetail* Spec = nullptr;
-    };
-
     std::shared_ptr<const void> FEntries;
-    // Open addressing over at least twice as many slots as entries; NoKey marks a free slot.
-    std::vector<SpecSlot> FSpecSlots;
-    std::size_t FSpecMask = 0;
+    TTagKeyIndex<const TELSFormSpecDetail*> FSpecIndex;
     std::string FCodes; // the texts the steps' codes view
     std::vector<TStep> FSteps;
     std::vector<TEntry> FPlan;
