@@ -24,8 +24,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTimer>
 
 namespace {
 
@@ -113,15 +115,58 @@ QString keepNumberChars(const QString& Text, bool WithHyphen) {
     return kept;
 }
 
-// The Paste item of QLineEdit's standard menu: named in newer Qt versions, known by its text
+// An item of QLineEdit's standard menu: named in newer Qt versions, known by its text
 // (translated as QLineEdit translates it) in older ones.
-QAction* pasteAction(const QMenu* Menu) {
-    const QString text = QLineEdit::tr("&Paste");
+QAction* standardItem(const QMenu* Menu, QStringView Name, const QString& Text) {
     for (QAction* action : Menu->actions())
-        if (action->objectName() == u"edit-paste" || action->text().startsWith(text))
+        if (action->objectName() == Name || action->text().startsWith(Text))
             return action;
     return nullptr;
 }
+
+QAction* pasteAction(const QMenu* Menu) {
+    return standardItem(Menu, u"edit-paste", QLineEdit::tr("&Paste"));
+}
+
+// Leaves only Copy and Select All: every other item (Undo, Redo, Cut, Paste, Delete, the
+// control-character inserts) changes the text without a key.
+void keepReadingItems(QMenu* Menu) {
+    QAction* copy = standardItem(Menu, u"edit-copy", QLineEdit::tr("&Copy"));
+    QAction* selectAll = standardItem(Menu, u"select-all", QLineEdit::tr("Select All"));
+    for (QAction* action : Menu->actions())
+        if (action != copy && action != selectAll)
+            Menu->removeAction(action);
+    if (copy && selectAll)
+        Menu->insertSeparator(selectAll);
+}
+
+// Eats what is left of the mouse click that tried to move the focus out of a box that refused.
+// The toolkit gives the focus before it delivers the press, so without it the control the focus
+// never reached would still be pressed (and, behind a modal message that took the release, stay
+// drawn pressed). Presses, the double click and the context menu request are taken at the
+// window as well, where the toolkit would otherwise try to move the focus again. It eats only
+// until the next turn of the event loop: a later click is the user's next one.
+class TClickSwallower : public QObject {
+public:
+    explicit TClickSwallower(QObject* Parent) : QObject(Parent) {
+        QCoreApplication::instance()->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            QCoreApplication::instance()->removeEventFilter(this);
+            deleteLater();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        const QEvent::Type type = Event->type();
+        const bool click = type == QEvent::MouseButtonPress ||
+                           type == QEvent::MouseButtonDblClick || type == QEvent::ContextMenu;
+        if (!click || !(Watched->isWidgetType() || Watched->isWindowType()))
+            return false;
+        Event->accept();
+        return true;
+    }
+};
 
 QString printed(const char* Format, int Digits, double Value) {
     std::array<char, 512> buffer{};
@@ -393,7 +438,8 @@ void TCustomNumEdit::AssignText(const QString& Value) {
 
 void TCustomNumEdit::keyPressEvent(QKeyEvent* Event) {
     if (Event->matches(QKeySequence::Paste)) {
-        PasteFitting(QClipboard::Clipboard);
+        if (!FTypedOnly)
+            PasteFitting(QClipboard::Clipboard);
         Event->accept();
         return;
     }
@@ -455,6 +501,13 @@ void TCustomNumEdit::PasteFitting(QClipboard::Mode Mode) {
 }
 
 void TCustomNumEdit::inputMethodEvent(QInputMethodEvent* Event) {
+    if (FTypedOnly) {
+        // Text being composed is not shown: the toolkit would delete the selected text for it,
+        // a change no key filter sees. Committed text is typed.
+        TypeKeys(Event->commitString());
+        Event->accept();
+        return;
+    }
     // Composed text replaces the selection and any range the input method names.
     const QString committed = Event->commitString();
     const QString fitting =
@@ -467,6 +520,29 @@ void TCustomNumEdit::inputMethodEvent(QInputMethodEvent* Event) {
     cut.setCommitString(fitting, Event->replacementStart(), Event->replacementLength());
     QLineEdit::inputMethodEvent(&cut);
     Event->setAccepted(cut.isAccepted());
+}
+
+void TCustomNumEdit::TypeKeys(const QString& Text) {
+    // Sent rather than handled here, so that an event filter on the box (the state boxes' key
+    // filter) takes each character as it takes a typed one.
+    const QPointer<TCustomNumEdit> self(this);
+    for (const char32_t c : Text.toUcs4()) {
+        QKeyEvent press(QEvent::KeyPress, static_cast<int>(QChar::toUpper(c)), Qt::NoModifier,
+                        QString::fromUcs4(&c, 1));
+        QCoreApplication::sendEvent(this, &press);
+        if (!self)
+            return;
+    }
+}
+
+void TCustomNumEdit::dragEnterEvent(QDragEnterEvent* Event) {
+    // Refused as it arrives, the drag shows that it cannot be let go here, and the toolkit sends
+    // its moves and its drop only to a widget that took the enter.
+    if (FTypedOnly) {
+        Event->ignore();
+        return;
+    }
+    QLineEdit::dragEnterEvent(Event);
 }
 
 void TCustomNumEdit::dropEvent(QDropEvent* Event) {
@@ -502,15 +578,19 @@ void TCustomNumEdit::mouseReleaseEvent(QMouseEvent* Event) {
         QLineEdit::mouseReleaseEvent(Event);
         return;
     }
-    deselect();
-    PasteFitting(QClipboard::Selection);
+    if (!FTypedOnly) {
+        deselect();
+        PasteFitting(QClipboard::Selection);
+    }
     Event->accept();
 }
 
 void TCustomNumEdit::contextMenuEvent(QContextMenuEvent* Event) {
     QMenu* menu = createStandardContextMenu();
-    // The menu's Paste is QLineEdit's own, which knows nothing of MaxLength.
-    if (QAction* paste = pasteAction(menu)) {
+    if (FTypedOnly) {
+        keepReadingItems(menu);
+    } else if (QAction* paste = pasteAction(menu)) {
+        // The menu's Paste is QLineEdit's own, which knows nothing of MaxLength.
         disconnect(paste, &QAction::triggered, this, nullptr);
         connect(paste, &QAction::triggered, this, [this] { PasteFitting(QClipboard::Clipboard); });
     }
@@ -607,17 +687,23 @@ void TCustomNumEdit::focusOutEvent(QFocusEvent* Event) {
         return;
     FEntered = false;
     DoExit();
+    // A click on another control moved the focus, and the click is still on its way there.
+    if (FLeaveRefused && Event->reason() == Qt::MouseFocusReason)
+        new TClickSwallower(this);
 }
 
 void TCustomNumEdit::DoExit() {
+    FLeaveRefused = false;
     if (FChangeFocusColor)
         SetFocusColours(false);
     SetAlignment(FSavedAlignment);
     FLeaving = true;
     const bool accepted = LeaveAccepted();
     FLeaving = false;
-    if (!accepted)
+    if (!accepted) {
+        FLeaveRefused = true;
         return;
+    }
     FormatDisplay();
     emit exited();
 }

@@ -12,13 +12,20 @@
 // numeric or identifier kind, and from them which characters may be typed, how long the text may
 // be, how it is aligned and how many decimals it has. Keys that cannot belong to the field are
 // refused as they are typed; the whole text is checked when the focus leaves, and the box keeps
-// the focus (with a message) while the text is wrong. Identifiers are shown in their digit groups
-// while the box is not focused and as bare digits while it is.
+// the focus (with a message) while the text is wrong; a mouse click that tried to take the focus
+// away then does nothing where it landed, since the focus never reached that control.
+// Identifiers are shown in their digit groups while the box is not focused and as bare digits
+// while it is.
 //
 // exited() is raised only when a leave was accepted: screens store their values there, so they
 // never store a text that failed the checks. MaxLength limits what the user types, pastes, drops
 // or composes; text the program sets is shown and kept whole, however long. Form text is
 // single-byte Windows-1252; the valid-character set is over those byte values.
+//
+// A TypedOnly box takes text by key presses alone, so an event filter installed on it (the state
+// boxes' filter that turns N into NSW) sees every character that reaches it: pasting, dropping
+// and the menu items that change the text are refused, and text an input method commits arrives
+// as one key press per character.
 class TCustomNumEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(TEditAlignment Alignment READ Alignment WRITE SetAlignment)
@@ -39,6 +46,7 @@ class TCustomNumEdit : public QLineEdit {
     Q_PROPERTY(bool CapitaliseWords READ CapitaliseWords WRITE SetCapitaliseWords)
     Q_PROPERTY(bool AutoSelect READ AutoSelect WRITE SetAutoSelect)
     Q_PROPERTY(int MaxLength READ MaxLength WRITE SetMaxLength)
+    Q_PROPERTY(bool TypedOnly READ TypedOnly WRITE SetTypedOnly)
 
 public:
     enum TNumericType {
@@ -132,6 +140,12 @@ public:
     // sets is never cut to it.
     int MaxLength() const { return FMaxLength; }
     void SetMaxLength(int Value);
+    bool TypedOnly() const { return FTypedOnly; }
+    void SetTypedOnly(bool Value) { FTypedOnly = Value; }
+
+    // The most recent leave handling of the box refused the leave: the box kept the focus and
+    // said why. For a caller that moves the focus away and must know whether the box let it go.
+    bool LeaveRefused() const { return FLeaveRefused; }
 
     // Applies the settings of Value even when it is already the kind.
     void ForceNumericType(TNumericType Value);
@@ -158,6 +172,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* Event) override;
     void inputMethodEvent(QInputMethodEvent* Event) override;
+    void dragEnterEvent(QDragEnterEvent* Event) override;
     void dropEvent(QDropEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
     void contextMenuEvent(QContextMenuEvent* Event) override;
@@ -190,6 +205,8 @@ private:
     QString NumberText() const;
     std::optional<QChar> FilteredChar(QChar Typed);
     void PassKey(QKeyEvent* Event, const QString& Text);
+    // Delivers Text to the box as one key press per character.
+    void TypeKeys(const QString& Text);
     // The part of Text that fits in the box when it takes the place of Replaced characters.
     QString FittingPart(const QString& Text, qsizetype Replaced) const;
     // Puts what fits of the clipboard in place of the selected text.
@@ -217,6 +234,8 @@ private:
     bool FCapitaliseWords = true;
     bool FAutoSelect = true;
     int FMaxLength = 0;
+    bool FTypedOnly = false;
+    bool FLeaveRefused = false;
     double FEnteredDate = NoDate;
     // The entry handling ran and no leave has been handled since.
     bool FEntered = false;

@@ -117,7 +117,7 @@ constexpr std::array<TControlDesign, 2> YearDesigns{{
 
 // The rows of one address group, placed alike in both. Lines 1 and 2, suburb and country stretch
 // with the group; state, postcode and their captions keep their distance from its right edge.
-constexpr std::array<TControlDesign, 15> addressDesigns(const TAddressGroupDesign& A) {
+constexpr std::array<TControlDesign, 13> addressDesigns(const TAddressGroupDesign& A) {
     const char* g = A.Group;
     const int f = A.FirstField;
     const auto& e = A.Edits;
@@ -327,6 +327,10 @@ void TfmActions::MakeYearEditable() {
     line->setAccessibleName(cbxYearNotRequired->accessibleName());
 }
 
+std::span<const TControlDesign> TfmActions::DesignTable() {
+    return Designs;
+}
+
 template <class T> T* TfmActions::control(const char* Name) const {
     return qobject_cast<T*>(Control(QLatin1StringView(Name)));
 }
@@ -343,12 +347,9 @@ void TfmActions::PrepareEditBoxes() {
         if (!isStateBox(design.Name))
             continue;
         edit->installEventFilter(stateKeys);
-        edit->setAcceptDrops(false);
-        // Whatever reaches the box another way (the context menu's paste) is shown upper case.
-        connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& Text) {
-            if (Text != Text.toUpper())
-                edit->setText(Text.toUpper());
-        });
+        // Text reaches a state box only by keys, which the state-code filter sees: no paste by
+        // menu or mouse, no drop.
+        edit->SetTypedOnly(true);
     }
     for (const TAddressGroupDesign* address : AddressGroups)
         for (const char* name : {address->Labels[2], address->Labels[3]}) {
@@ -373,7 +374,11 @@ void TfmActions::ChildFormShow() {
     TChildForm::ChildFormShow();
     if (!FFormFile)
         return;
-    control<QWidget>("chkbxTaxpayerDead")->setVisible(FFormFile->IsIndividualClient());
+    // Only an individual can have died; but a tick the host set for another client must stay
+    // where it can be taken off, or its V error could not be corrected here. It goes once it is
+    // off and the screen is shown again.
+    auto* deceased = control<QAbstractButton>("chkbxTaxpayerDead");
+    deceased->setVisible(FFormFile->IsIndividualClient() || deceased->isChecked());
     ApplyReturnsEnableRule();
     for (const TAddressGroupDesign* address : AddressGroups)
         ReloadAddress(*address);

@@ -20,6 +20,9 @@ public:
 
     explicit TfmActions(QWidget* Parent = nullptr);
 
+    // The screen's controls as designed.
+    static std::span<const TControlDesign> DesignTable();
+
     QGroupBox* grpbxTaxAction;
     QGroupBox* grpbxASAction;
     QGroupBox* grpbxPostalAddress;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <utility>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -178,6 +179,10 @@ private:
     std::function<bool(QEvent*)> FHandler;
 };
 
+bool isShortcutKey(const QKeyEvent* Event) {
+    return Event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+}
+
 using TFits = std::function<bool(const QString&)>;
 
 // Name cut to the most characters that still fit, "..." and the number part; Whole when no cut
@@ -269,6 +274,10 @@ TfmClientDetails::TfmClientDetails(QWidget* Parent)
     FinishCreate();
 }
 
+std::span<const TControlDesign> TfmClientDetails::DesignTable() {
+    return Designs;
+}
+
 TCustomNumEdit* TfmClientDetails::edit(const char* Name) const {
     return qobject_cast<TCustomNumEdit*>(Control(QLatin1StringView(Name)));
 }
@@ -294,6 +303,12 @@ void TfmClientDetails::connectHandlers() {
                 cbxTitleEnter();
             return Event->type() == QEvent::KeyPress &&
                    cbxTitleKeyPress(combo, static_cast<QKeyEvent*>(Event));
+        });
+        // With the list dropped down the keys go to the list, which would search it by itself
+        // and pick an item the type-ahead never chose: the type-ahead sees them there too.
+        new TEventHook(combo->view(), [this, combo](QEvent* Event) {
+            return Event->type() == QEvent::KeyPress &&
+                   cbxTitleListKeyPress(combo, static_cast<QKeyEvent*>(Event));
         });
     }
     // Leaving a sex box stores the individual group, as leaving any of its boxes does; a click
@@ -331,13 +346,31 @@ void TfmClientDetails::cbxTitleEnter() {
 }
 
 bool TfmClientDetails::cbxTitleKeyPress(QComboBox* Combo, QKeyEvent* Event) {
-    // Tab moves on and Escape cancels the screen; every other typed key is the list's.
+    // Tab moves on and Escape cancels the screen; Alt and Ctrl keys are the window's shortcuts
+    // (an Alt+P that has no button to press types no "p"); every other typed key is the list's.
     const int key = Event->key();
-    if (Event->text().isEmpty() || key == Qt::Key_Tab || key == Qt::Key_Backtab ||
-        key == Qt::Key_Escape)
+    if (Event->text().isEmpty() || isShortcutKey(Event) || key == Qt::Key_Tab ||
+        key == Qt::Key_Backtab || key == Qt::Key_Escape)
         return false;
     for (QChar typed : Event->text())
         ComboTypeAhead(Combo, typed, FTypeAhead, 1);
+    return true;
+}
+
+bool TfmClientDetails::cbxTitleListKeyPress(QComboBox* Combo, QKeyEvent* Event) {
+    // The cursor and page keys move through the open list as usual; Escape closes it and keeps
+    // the item chosen before.
+    if (Event->text().isEmpty() || isShortcutKey(Event) || Event->key() == Qt::Key_Escape)
+        return false;
+    QAbstractItemView* list = Combo->view();
+    const QChar first = Event->text().front();
+    // Any other control key takes the item the list shows chosen, then closes the list.
+    if (first.unicode() < 32 && first.unicode() != 8 && list->currentIndex().isValid())
+        Combo->setCurrentIndex(list->currentIndex().row());
+    for (QChar typed : Event->text())
+        ComboTypeAhead(Combo, typed, FTypeAhead, 1);
+    // While the list stays open it shows what the typing chose.
+    list->setCurrentIndex(Combo->model()->index(Combo->currentIndex(), Combo->modelColumn()));
     return true;
 }
 

@@ -27,6 +27,9 @@ public:
 
     explicit TfmClientDetails(QWidget* Parent = nullptr);
 
+    // The screen's controls as designed.
+    static std::span<const TControlDesign> DesignTable();
+
     QGroupBox* grpbxClientType;
     QGroupBox* grpbxClientID;
     QGroupBox* grpbxClientName_NI;
@@ -75,6 +78,8 @@ private:
     void cbxTitleEnter();
     // Type-ahead in a fixed list; true when the key was used up.
     bool cbxTitleKeyPress(QComboBox* Combo, QKeyEvent* Event);
+    // The same while the list is dropped down; control keys close it.
+    bool cbxTitleListKeyPress(QComboBox* Combo, QKeyEvent* Event);
     void chkbxNameChangedClick();
     void chkbxMaleClick(QAbstractButton* Clicked);
     // Computes the client summary, shows it in the header and keeps it in the form record.

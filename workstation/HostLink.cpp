@@ -29,11 +29,13 @@ int THostLink::FileDescriptor() const {
     return FWindow ? FWindow->FileDescriptor() : -1;
 }
 
-void THostLink::DropReceived() {
+bool THostLink::ReadReceived() {
     if (!FWindow)
-        return;
-    while (FWindow->Receive()) {
-    }
+        return false;
+    bool close = false;
+    while (const std::optional<TPostedMessage> message = FWindow->Receive())
+        close = close || message->Message == CloseMessage;
+    return close;
 }
 
 void THostLink::RegisterMessages() {

@@ -8,8 +8,9 @@
 
 // The workstation's side of the messages with the practice-management host: the two registered
 // message names, the announcement that the workstation started, and the closing message. The
-// host sends nothing back; whatever arrives is read and dropped. Plain C++: the main window
-// shows the problems this reports.
+// host sends nothing back; what arrives is read and dropped, but for the window system's request
+// to close the window, which the host (or the system, at the end of a session) may post to any
+// window. Plain C++: the main window shows the problems this reports.
 class THostLink {
 public:
     THostLink() = default;
@@ -25,8 +26,12 @@ public:
     TWindowHandle Handle() const;
     // The descriptor that becomes readable when something arrives; -1 when closed.
     int FileDescriptor() const;
-    // Reads and drops whatever has arrived.
-    void DropReceived();
+    // The window system's message that asks a window to close.
+    static constexpr std::uint32_t CloseMessage = 0x0010;
+
+    // Reads whatever has arrived; true when it held a request to close, which the window then
+    // answers with its close flow (the save question). Everything else is dropped.
+    bool ReadReceived();
 
     // Reads the two message names from the settings (defaults when absent) and registers them.
     void RegisterMessages();

@@ -1,7 +1,9 @@
 #include "workstation/Main.h"
 
+#include "controls/CustomNumEdit.h"
 #include "controls/FormText.h"
 #include "workstation/About.h"
+#include "workstation/AltKeyFilter.h"
 #include "workstation/CUValidationNavigation.h"
 #include "workstation/Child.h"
 #include "workstation/CommandLine.h"
@@ -12,6 +14,8 @@
 #include "workstation/MiscOptionsObject.h"
 #include "workstation/Print.h"
 #include "workstation/PrivateMessage.h"
+#include "workstation/TagBoxTable.h"
+#include "workstation/WheelToFocus.h"
 
 #include "base/Exceptions.h"
 #include "engine/store/CU2004FormFileObject.h"
@@ -151,7 +155,10 @@ void TfmMain::OpenStation() {
         FHostLink.Open(MainWindowClass, windowTitle().toStdString());
         auto* notifier =
             new QSocketNotifier(FHostLink.FileDescriptor(), QSocketNotifier::Read, this);
-        connect(notifier, &QSocketNotifier::activated, this, [this] { FHostLink.DropReceived(); });
+        connect(notifier, &QSocketNotifier::activated, this, [this] {
+            if (FHostLink.ReadReceived())
+                QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        });
     } catch (const std::exception& e) {
         ShowMessage(this, QMessageBox::Warning,
                     tr("Orvex Central cannot be told about this session: %1")
@@ -213,7 +220,7 @@ void TfmMain::FormShow() {
         return;
     }
     FWantedScreen = 0;
-    ShowWantedScreen();
+    ShowWantedScreen(TRoute::Navigator);
 }
 
 void TfmMain::closeEvent(QCloseEvent* Event) {
@@ -241,32 +248,40 @@ bool TfmMain::FormCloseQuery() {
         return true;
     if (answer != QMessageBox::Yes)
         return false;
-    LeaveFocusedControl(false);
-    return SaveForm();
+    // A box that refuses its value keeps the window open: the value is neither lost nor saved
+    // wrong, and the user can correct it or close with No.
+    return LeaveBoxFor(TRoute::Close) && SaveForm();
 }
 
-void TfmMain::LeaveFocusedControl(bool ComeBack) {
-    // Moving the focus to the Help button makes the control being edited run its leave handling
-    // and store its value. The toolkit moves the focus only inside the active window, and right
-    // after a modal box (or a menu) the main window may not be active again yet; then the leave,
-    // and the return, are delivered to the control directly.
-    QWidget* focused = focusWidget(); // the window's focus child, active or not
-    if (!focused || focused == btnSpecificHelp)
-        return;
+bool TfmMain::LeaveBoxFor(TRoute Route) {
+    // The control being edited is the window's focus child on the screen on display, whether or
+    // not the window is active (a menu, a modal box or another program may have it).
+    QWidget* focused = focusWidget();
+    if (!focused || !FCurrentScreen || !FCurrentScreen->isAncestorOf(focused))
+        return true;
+    const bool backToBox = RouteRow(Route).BackToBox;
+    // Moving the focus to the Help button makes the control run its leave handling: its own
+    // checks, the write of its group and the change notification. The toolkit moves the focus
+    // only inside the active window; otherwise the leave, and the return, are delivered to the
+    // control directly.
     if (isActiveWindow()) {
         btnSpecificHelp->setFocus(Qt::OtherFocusReason);
-        if (ComeBack)
-            focused->setFocus(Qt::OtherFocusReason);
-        return;
+    } else {
+        QFocusEvent leave(QEvent::FocusOut, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(focused, &leave);
     }
-    QFocusEvent leave(QEvent::FocusOut, Qt::OtherFocusReason);
-    QCoreApplication::sendEvent(focused, &leave);
-    if (ComeBack) {
+    // A box whose checks failed has taken the focus back and said why; the route stops there.
+    if (const auto* box = qobject_cast<TCustomNumEdit*>(focused); box && box->LeaveRefused())
+        return false;
+    if (!backToBox)
+        return true;
+    if (isActiveWindow()) {
+        focused->setFocus(Qt::OtherFocusReason);
+    } else {
         QFocusEvent enter(QEvent::FocusIn, Qt::OtherFocusReason);
         QCoreApplication::sendEvent(focused, &enter);
-    } else {
-        btnSpecificHelp->setFocus(Qt::OtherFocusReason);
     }
+    return true;
 }
 
 bool TfmMain::SaveForm() {
@@ -303,6 +318,8 @@ void TfmMain::CreateLayout() {
     pnlClient->setObjectName(QStringLiteral("pnlClient"));
     pnlClient->setFrameShape(QFrame::NoFrame);
     pnlClient->installEventFilter(this); // the screen follows the panel's size
+    new TWheelToFocus(pnlClient);
+    new TAltKeyFilter(pnlClient);
     row->addWidget(pnlClient, 1);
     setCentralWidget(central);
     CreateMenu();
@@ -444,6 +461,7 @@ void TfmMain::ApplyColours() {
 QString TfmMain::BuildScreenTable(std::span<const TScreenRow> Rows) {
     FScreens.clear();
     FScreenClasses.clear();
+    FScreenDesigns.clear();
     FErrorsScreen = -1;
     QString error;
     for (const TScreenRow& row : Rows) {
@@ -451,8 +469,11 @@ QString TfmMain::BuildScreenTable(std::span<const TScreenRow> Rows) {
                                         : QString::fromLatin1(row.ActionKey);
         if (row.Factory && row.ListsErrors && FErrorsScreen < 0)
             FErrorsScreen = int(FScreenClasses.size());
+        const std::size_t classes = FScreenClasses.size();
         AddScreen(QString::fromLatin1(row.Caption), row.Factory, row.Visible, key, row.Level,
                   error);
+        if (FScreenClasses.size() > classes)
+            FScreenDesigns.push_back(row.Design);
     }
     return error;
 }
@@ -512,10 +533,10 @@ void TfmMain::tvSelectionMouseUp(QTreeWidgetItem* Item) {
 }
 
 void TfmMain::ViewMenuClick(QAction* Item) {
-    SelectScreenByKey(Item->text(), QString::number(Item->data().toInt()));
+    SelectScreenByKey(Item->text(), QString::number(Item->data().toInt()), TRoute::ViewMenu);
 }
 
-void TfmMain::SelectScreenByKey(const QString& Caption, const QString& Key) {
+void TfmMain::SelectScreenByKey(const QString& Caption, const QString& Key, TRoute Route) {
     QString caption = Caption;
     if (const qsizetype amp = caption.indexOf(u'&'); amp >= 0)
         caption.remove(amp, 1);
@@ -528,10 +549,10 @@ void TfmMain::SelectScreenByKey(const QString& Caption, const QString& Key) {
     if (caption.isEmpty() || !isNumber || index < 0)
         return;
     FWantedScreen = index;
-    ShowWantedScreen();
+    ShowWantedScreen(Route);
 }
 
-void TfmMain::ShowWantedScreen() {
+void TfmMain::ShowWantedScreen(TRoute Route) {
     if (FWantedScreen == FShownScreen || FSwitching)
         return;
     QString error;
@@ -541,7 +562,7 @@ void TfmMain::ShowWantedScreen() {
             if (!FCurrentScreen) {
                 error = CreateScreen(FWantedScreen);
                 FShownScreen = error.isEmpty() ? FWantedScreen : -1;
-            } else if (CurrentScreenCanClose()) {
+            } else if (CurrentScreenCanClose(Route)) {
                 delete FCurrentScreen.data();
                 error = CreateScreen(FWantedScreen);
                 FShownScreen = error.isEmpty() ? FWantedScreen : -1;
@@ -574,8 +595,11 @@ void TfmMain::ShowStatus() {
     }
 }
 
-bool TfmMain::CurrentScreenCanClose() {
-    // No screen refuses yet; a screen that must would answer its close event.
+bool TfmMain::CurrentScreenCanClose(TRoute Route) {
+    // A screen whose box being edited refuses its value stays; so would a screen that answers
+    // its close event with a no (none does yet).
+    if (!LeaveBoxFor(Route))
+        return false;
     QCloseEvent query;
     QCoreApplication::sendEvent(FCurrentScreen.data(), &query);
     return query.isAccepted();
@@ -586,6 +610,7 @@ QString TfmMain::CreateScreen(int Index) {
         return QStringLiteral("Screen index (%1) out of bounds").arg(Index);
     TChildForm* screen = FScreenClasses[std::size_t(Index)](pnlClient);
     FCurrentScreen = screen;
+    TWheelToFocus::StopWheelFocus(screen);
     // From here on the panel's resize filter keeps the screen at the panel's size.
     ConnectScreen(screen);
     ConnectScreenButtons(screen);
@@ -606,7 +631,7 @@ void TfmMain::ConnectScreen(TChildForm* Screen) {
     };
     context.RequestScreen = [this](int Index, const std::string& Tag) {
         FFocusTag = Tag;
-        PostPrivateMessage(this, WM_NEXT_SCREEN, 1, Index);
+        PostPrivateMessage(this, WM_NEXT_SCREEN, 1, ScreenOfTag(Index, Tag));
     };
     context.NavigationClass = &TValidationNavigationList::Create<TCUValidationNavigation>;
     Screen->Attach(context);
@@ -660,6 +685,25 @@ void TfmMain::FocusFirstControl(QWidget* Container) {
         }
         return;
     }
+}
+
+int TfmMain::ScreenOfTag(int Screen, std::string_view Tag) const {
+    const std::span<const char* const> boxes = BoxesOfTag(Tag);
+    const auto holdsBox = [&](int Index) {
+        if (Index < 0 || Index >= int(FScreenDesigns.size()) || !FScreenDesigns[Index])
+            return false;
+        for (const TControlDesign& control : FScreenDesigns[std::size_t(Index)]())
+            for (const char* box : boxes)
+                if (control.Name && std::string_view(control.Name) == box)
+                    return true;
+        return false;
+    };
+    if (boxes.empty() || holdsBox(Screen))
+        return Screen;
+    for (int index = 0; index < int(FScreenDesigns.size()); ++index)
+        if (holdsBox(index))
+            return index;
+    return Screen;
 }
 
 void TfmMain::FocusRequestedBox() {
@@ -719,17 +763,17 @@ void TfmMain::HandlePrivateMessage(int Message, std::int32_t WParam, std::int32_
         if (FSwitching)
             return;
         FWantedScreen = WParam == 0 ? (FWantedScreen >= last ? 0 : FWantedScreen + 1) : LParam;
-        ShowWantedScreen();
+        ShowWantedScreen(WParam == 0 ? TRoute::NextScreen : TRoute::Jump);
         FocusRequestedBox();
         break;
     case WM_PREV_SCREEN:
         if (FSwitching)
             return;
         FWantedScreen = FWantedScreen <= 0 ? last : FWantedScreen - 1;
-        ShowWantedScreen();
+        ShowWantedScreen(TRoute::PrevScreen);
         break;
     case WM_GENERAL_HELP:
-        OpenHelp(0);
+        mnuHelpGeneralClick();
         break;
     case WM_ABOUT_BOX:
         mnuHelpAboutClick();
@@ -740,9 +784,8 @@ void TfmMain::HandlePrivateMessage(int Message, std::int32_t WParam, std::int32_
 }
 
 void TfmMain::btnSaveClick() {
-    if (FReadOnly || !FFormFile)
+    if (FReadOnly || !FFormFile || !LeaveBoxFor(TRoute::Save))
         return;
-    LeaveFocusedControl(true);
     SaveForm();
 }
 
@@ -751,9 +794,8 @@ void TfmMain::mnuFilePrintClick() {
 }
 
 void TfmMain::PrintForm() {
-    if (!FFormFile || FStartError)
+    if (!FFormFile || FStartError || !LeaveBoxFor(TRoute::Print))
         return;
-    LeaveFocusedControl(true);
     try {
         TdmPrintCU print; // made for this print, freed after it whatever happens
         print.FFormFile = FFormFile.get();
@@ -771,15 +813,17 @@ void TfmMain::btnVErrorsClick() {
     if (FErrorsScreen < 0)
         return;
     FWantedScreen = FErrorsScreen;
-    ShowWantedScreen();
+    ShowWantedScreen(TRoute::VErrors);
 }
 
 void TfmMain::btnSpecificHelpClick() {
-    OpenHelp(FCurrentScreen ? FCurrentScreen->HelpContext() : 0);
+    if (LeaveBoxFor(TRoute::Help))
+        OpenHelp(FCurrentScreen ? FCurrentScreen->HelpContext() : 0);
 }
 
 void TfmMain::mnuHelpGeneralClick() {
-    OpenHelp(0);
+    if (LeaveBoxFor(TRoute::Help))
+        OpenHelp(0);
 }
 
 void TfmMain::OpenHelp(int Context) {
@@ -798,6 +842,8 @@ void TfmMain::OpenHelp(int Context) {
 }
 
 void TfmMain::mnuHelpAboutClick() {
+    if (!LeaveBoxFor(TRoute::About))
+        return;
     TfmAbout about(this);
     about.exec();
 }

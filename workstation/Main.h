@@ -4,11 +4,13 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "workstation/Child.h"
 #include "workstation/HelpWindow.h"
 #include "workstation/HostLink.h"
+#include "workstation/RouteTable.h"
 #include "workstation/ScreenTable.h"
 
 #include "platform/WindowStation.h"
@@ -62,7 +64,9 @@ public:
     THelpWindow* HelpWindow() const { return FHelpWindow; }
 
     void RefreshVErrors();
-    void SelectScreenByKey(const QString& Caption, const QString& Key);
+    void SelectScreenByKey(const QString& Caption, const QString& Key,
+                           TRoute Route = TRoute::Navigator);
+    // Opens the help window at Context (the help routes leave the box being edited first).
     void OpenHelp(int Context);
     // Shows the printed copy of the form in the preview window, from which the user prints or
     // exports it; the value being typed is stored first, so the copy shows it.
@@ -115,16 +119,21 @@ private:
     QString BuildScreenTable(std::span<const TScreenRow> Rows);
     void AddScreen(const QString& Caption, TScreenFactory Factory, bool Visible, const QString& Key,
                    int Level, QString& Error);
-    // Runs the leave handling of the control being edited, so its value is in the form record;
-    // with ComeBack the focus then returns to it, so the user stays where they were.
-    void LeaveFocusedControl(bool ComeBack);
+    // The one gate of every route away from the box being edited (RouteTable.h): runs the
+    // control's leave handling, so its value is in the form record, and tells whether the route
+    // may go on; false when the box refused its value (it keeps the focus and has said why).
+    // For a route that keeps the user where they were, the focus then returns to the box.
+    bool LeaveBoxFor(TRoute Route);
     void BuildNavigator();
-    void ShowWantedScreen();
+    void ShowWantedScreen(TRoute Route);
     QString CreateScreen(int Index);
     void ConnectScreen(TChildForm* Screen);
     void ConnectScreenButtons(TChildForm* Screen);
-    bool CurrentScreenCanClose();
+    bool CurrentScreenCanClose(TRoute Route);
     static void FocusFirstControl(QWidget* Container);
+    // The screen where a result about Tag is corrected: Screen (the navigation map's) when it
+    // holds a box of the tag, else the first screen that does; Screen when none does.
+    int ScreenOfTag(int Screen, std::string_view Tag) const;
     void FocusRequestedBox();
     void ShowStatus();
     void HandlePrivateMessage(int Message, std::int32_t WParam, std::int32_t LParam);
@@ -146,6 +155,7 @@ private:
 
     std::vector<TScreenEntry> FScreens;
     std::vector<TScreenFactory> FScreenClasses;
+    std::vector<TScreenDesign> FScreenDesigns; // beside each class: its design, or null
     int FErrorsScreen = -1; // the screen that lists the errors, from the screens table
     int FShownScreen = -1;
     int FWantedScreen = 0;

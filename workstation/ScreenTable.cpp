@@ -11,8 +11,9 @@ template <class TScreen> TChildForm* makeScreen(QWidget* Parent) {
 }
 
 constexpr TScreenRow CUScreens[] = {
-    {"Client Details", &makeScreen<TfmClientDetails>, "", true, 1},
-    {"Actions", &makeScreen<TfmActions>, "", true, 1},
+    {"Client Details", &makeScreen<TfmClientDetails>, "", true, 1, false,
+     &TfmClientDetails::DesignTable},
+    {"Actions", &makeScreen<TfmActions>, "", true, 1, false, &TfmActions::DesignTable},
     {"Validation", &makeScreen<TfmValidation>, "", true, 1, true},
     {"Print", nullptr, TScreenRow::PrintKey, true, 1},
 };

@@ -200,8 +200,9 @@ void TfmValidation::ValidateForm() {
             AddError(finding.Code, finding.Message, finding.Tag);
         ShowStatus(result.Passed);
     } catch (const std::exception& e) {
-        // A form that cannot even be read as tags cannot be lodged; say why in the list.
-        AddError({}, e.what(), {});
+        // A form that cannot even be read as tags cannot be lodged; say why in the list, with
+        // the light of what stops lodgement.
+        FModel->Append({}, e.what(), {}, true);
         ShowStatus(false);
     }
 }
@@ -216,7 +217,7 @@ void TfmValidation::AddError(std::string_view Code, std::string_view Message,
     // Each distinct message once, under the code and tag of its first report.
     if (FErrorList.HasMessage(Message))
         return;
-    FModel->Append(Code, Message, Tag);
+    FModel->Append(Code, Message, Tag, TValidationFinding::IsVErrorCode(Code));
 }
 
 const TValidationScreenErrorDetail* TfmValidation::SelectedError() const {

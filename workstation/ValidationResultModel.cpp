@@ -1,20 +1,20 @@
 #include "workstation/ValidationResultModel.h"
 
 #include "controls/FormText.h"
-#include "engine/validation/ValidateClient.h"
 #include "workstation/ValidationScreenErrorList.h"
 
 TValidationResultModel::TValidationResultModel(TValidationScreenErrorList& List, QObject* Parent)
     : QAbstractTableModel(Parent), FList(List) {}
 
 void TValidationResultModel::Append(std::string_view Code, std::string_view Message,
-                                    std::string_view Tag) {
+                                    std::string_view Tag, bool StopsLodgement) {
     const int row = FList.Count();
     beginInsertRows({}, row, row);
     TValidationScreenErrorDetail& detail = FList.NewDetail();
     detail.Code = Code;
     detail.Message = Message;
     detail.Tag = Tag;
+    detail.StopsLodgement = StopsLodgement;
     endInsertRows();
 }
 
@@ -51,7 +51,7 @@ QVariant TValidationResultModel::data(const QModelIndex& Index, int Role) const 
         return Index.column() == CodeColumn ? FromFormText(detail->Code)
                                             : DisplayMessage(detail->Message);
     case IsVErrorRole:
-        return TValidationFinding::IsVErrorCode(detail->Code);
+        return detail->StopsLodgement;
     default:
         return {};
     }

@@ -19,7 +19,8 @@ public:
     TValidationResultModel(TValidationScreenErrorList& List, QObject* Parent = nullptr);
 
     // Appends a result to the list and a row to the model.
-    void Append(std::string_view Code, std::string_view Message, std::string_view Tag);
+    void Append(std::string_view Code, std::string_view Message, std::string_view Tag,
+                bool StopsLodgement);
     // Empties the list and the model.
     void Clear();
 

@@ -5,18 +5,23 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStyleOptionFrame>
 #include <QTest>
+#include <QTimer>
 
 // The edit boxes driven as a user drives them: a window with the box under test and a second
 // box to move the focus to, keys typed, the focus moved, messages and beeps recorded.
@@ -38,6 +43,10 @@ private slots:
     void programTextKeptWhole();
     void userTextCutToRoomLeft_data();
     void userTextCutToRoomLeft();
+    void typedOnlyTakesKeysAlone_data();
+    void typedOnlyTakesKeysAlone();
+    void typedOnlyMenuReadsOnly_data();
+    void typedOnlyMenuReadsOnly();
     void identifierLeave_data();
     void identifierLeave();
     void identifierShownBareWhileFocused();
@@ -47,6 +56,8 @@ private slots:
     void dateKindLeave();
     void mandatoryDateStillLeaves();
     void textLeaveRefusesInvalidCharacters();
+    void clickAwayFromBox_data();
+    void clickAwayFromBox();
     void badValidCharsMessageAndEmptySet();
     void validCharsCountsOfDataTypes_data();
     void validCharsCountsOfDataTypes();
@@ -65,9 +76,9 @@ private slots:
     void escapeReachesTheDialog();
 
 private:
-    // Builds the window with Box (the box under test) and a plain second box, shows it and makes
-    // it active.
-    void showWindow(TCustomNumEdit* Box);
+    // Builds the window with Box (the box under test), a plain second box and Extra when given,
+    // shows it and makes it active.
+    void showWindow(TCustomNumEdit* Box, QWidget* Extra = nullptr);
     void enter(QWidget* Box);
     // Moves the focus to the second box, as Tab would.
     void leave();
@@ -98,13 +109,15 @@ void TestTaxEdit::cleanup() {
     SetTaxEditBeepFunction({});
 }
 
-void TestTaxEdit::showWindow(TCustomNumEdit* Box) {
+void TestTaxEdit::showWindow(TCustomNumEdit* Box, QWidget* Extra) {
     FWindow = std::make_unique<QWidget>();
     auto* layout = new QHBoxLayout(FWindow.get());
     FBox = Box;
     FOther = new TTaxEdit;
     layout->addWidget(FBox);
     layout->addWidget(FOther);
+    if (Extra)
+        layout->addWidget(Extra);
     FExited = std::make_unique<QSignalSpy>(FBox, &TCustomNumEdit::exited);
     FOtherEntered = std::make_unique<QSignalSpy>(FOther, &TCustomNumEdit::entered);
     FOther->setFocus();
@@ -272,7 +285,32 @@ void TestTaxEdit::programTextKeptWhole() {
 namespace {
 
 // The ways text reaches the box other than key by key.
-enum TInputWay { PasteKey, MenuPaste, Drop, InputMethod, SeveralCharKey };
+enum TInputWay {
+    PasteKey,
+    MenuPaste,
+    SelectionPaste,
+    Drop,
+    InputMethod,
+    Composing,
+    SeveralCharKey
+};
+
+// The context menu the box shows for a right click at its left end.
+QMenu* openContextMenu(QLineEdit* Box) {
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5),
+                              Box->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(Box, &request);
+    return Box->findChild<QMenu*>();
+}
+
+// The texts of the menu's items without their shortcuts, separators left out.
+QStringList itemTexts(const QMenu* Menu) {
+    QStringList texts;
+    for (const QAction* item : Menu->actions())
+        if (!item->isSeparator())
+            texts << item->text().section(u'\t', 0, 0);
+    return texts;
+}
 
 void bringIn(QLineEdit* Box, TInputWay Way, const QString& Text) {
     switch (Way) {
@@ -282,20 +320,24 @@ void bringIn(QLineEdit* Box, TInputWay Way, const QString& Text) {
         break;
     case MenuPaste: {
         QGuiApplication::clipboard()->setText(Text);
-        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                  Box->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(Box, &request);
-        auto* menu = Box->findChild<QMenu*>();
+        QMenu* menu = openContextMenu(Box);
         QVERIFY(menu);
         const QList<QAction*> items = menu->actions();
         const auto paste = std::find_if(items.begin(), items.end(), [](QAction* Item) {
             return Item->text().startsWith(QStringLiteral("&Paste"));
         });
-        QVERIFY(paste != items.end() && (*paste)->isEnabled());
-        (*paste)->trigger();
+        // A box may offer no Paste at all; one it offers must work.
+        if (paste != items.end()) {
+            QVERIFY((*paste)->isEnabled());
+            (*paste)->trigger();
+        }
         menu->close();
         break;
     }
+    case SelectionPaste:
+        QGuiApplication::clipboard()->setText(Text, QClipboard::Selection);
+        QTest::mouseClick(Box, Qt::MiddleButton);
+        break;
     case Drop: {
         QMimeData data;
         data.setText(Text);
@@ -313,6 +355,12 @@ void bringIn(QLineEdit* Box, TInputWay Way, const QString& Text) {
         QApplication::sendEvent(Box, &composed);
         break;
     }
+    case Composing: {
+        // Text still being composed, not yet committed.
+        QInputMethodEvent composing(Text, {});
+        QApplication::sendEvent(Box, &composing);
+        break;
+    }
     case SeveralCharKey: {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, Text);
         QApplication::sendEvent(Box, &key);
@@ -320,6 +368,46 @@ void bringIn(QLineEdit* Box, TInputWay Way, const QString& Text) {
     }
     }
 }
+
+// Whether the box welcomes a drag of Text as it arrives, which is what the pointer shows.
+bool dragWelcomed(QLineEdit* Box, const QString& Text) {
+    QMimeData data;
+    data.setText(Text);
+    QDragEnterEvent arrive(Box->rect().center(), Qt::CopyAction, &data, Qt::LeftButton,
+                           Qt::NoModifier);
+    QApplication::sendEvent(Box, &arrive);
+    QDragLeaveEvent away;
+    QApplication::sendEvent(Box, &away);
+    return arrive.isAccepted();
+}
+
+// Takes the character keys sent to a box, as the state boxes' filter does (or lets them through
+// when told), and notes them.
+class TKeyTaker : public QObject {
+public:
+    explicit TKeyTaker(bool Takes) : FTakes(Takes) {}
+
+    QString Seen;
+    // Every key seen carried the key code of its character, as a keyboard's key does.
+    bool KeyCodesMatch = true;
+
+protected:
+    bool eventFilter(QObject* /*Watched*/, QEvent* Event) override {
+        if (Event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(Event);
+        const bool shortcut =
+            key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (shortcut || key->text().size() != 1 || !key->text()[0].isPrint())
+            return false;
+        Seen += key->text();
+        KeyCodesMatch = KeyCodesMatch && key->key() == key->text()[0].toUpper().unicode();
+        return FTakes;
+    }
+
+private:
+    bool FTakes;
+};
 
 } // namespace
 
@@ -361,6 +449,95 @@ void TestTaxEdit::userTextCutToRoomLeft() {
     bringIn(box, static_cast<TInputWay>(way), brought);
     QCOMPARE(box->text(), expected);
     QCOMPARE(FBeeps, 0);
+}
+
+// A typed-only box: the state boxes, whose filter must see every character.
+
+void TestTaxEdit::typedOnlyTakesKeysAlone_data() {
+    QTest::addColumn<int>("way");
+    QTest::addColumn<bool>("typedOnly");
+    QTest::addColumn<bool>("taken"); // the filter takes the character keys
+    QTest::addColumn<QString>("brought");
+    QTest::addColumn<QString>("expected"); // from "ACT", all selected
+    QTest::addColumn<QString>("seen");     // the character keys the filter saw
+
+    // clang-format off
+    QTest::newRow("Ctrl+V refused") << int(PasteKey) << true << true << "NSW" << "ACT" << "";
+    QTest::newRow("menu offers no Paste") << int(MenuPaste) << true << true << "NSW" << "ACT" << "";
+    QTest::newRow("middle button refused") << int(SelectionPaste) << true << true << "NSW" << "ACT" << "";
+    QTest::newRow("drop refused") << int(Drop) << true << true << "NSW" << "ACT" << "";
+    QTest::newRow("input method text reaches the filter key by key") << int(InputMethod) << true << true << "vic" << "ACT" << "vic";
+    QTest::newRow("input method text meets the box's key checks") << int(InputMethod) << true << false << "v1c" << "vc" << "v1c";
+    QTest::newRow("composing leaves the selected text alone") << int(Composing) << true << true << "v" << "ACT" << "";
+    QTest::newRow("off: Ctrl+V pastes past the filter") << int(PasteKey) << false << true << "NSW" << "NSW" << "";
+    QTest::newRow("off: menu Paste pastes past the filter") << int(MenuPaste) << false << true << "NSW" << "NSW" << "";
+    QTest::newRow("off: drop goes in") << int(Drop) << false << true << "NSW" << "ACTNSW" << "";
+    QTest::newRow("off: input method text goes in whole") << int(InputMethod) << false << true << "v1c" << "v1c" << "";
+    // clang-format on
+}
+
+void TestTaxEdit::typedOnlyTakesKeysAlone() {
+    QFETCH(int, way);
+    QFETCH(bool, typedOnly);
+    QFETCH(bool, taken);
+    QFETCH(QString, brought);
+    QFETCH(QString, expected);
+    QFETCH(QString, seen);
+
+    if (way == SelectionPaste && !QGuiApplication::clipboard()->supportsSelection())
+        QSKIP("This platform has no primary selection, so the middle button pastes nothing");
+    auto* box = new TTaxEdit;
+    box->SetValidChars(QStringLiteral("A..Z,a..z"));
+    box->SetTypedOnly(typedOnly);
+    box->setText(QStringLiteral("ACT"));
+    TKeyTaker filter(taken);
+    box->installEventFilter(&filter);
+    showWindow(box);
+    enter(box);
+    QCOMPARE(box->selectedText(), QStringLiteral("ACT"));
+    if (way == Drop)
+        QCOMPARE(dragWelcomed(box, brought), !typedOnly);
+
+    bringIn(box, static_cast<TInputWay>(way), brought);
+    QCOMPARE(box->text(), expected);
+    QCOMPARE(filter.Seen, seen);
+    QVERIFY(filter.KeyCodesMatch);
+}
+
+void TestTaxEdit::typedOnlyMenuReadsOnly_data() {
+    QTest::addColumn<bool>("typedOnly");
+    QTest::addColumn<QStringList>("items");
+
+    QTest::newRow("typed only: nothing that changes the text")
+        << true << QStringList{"&Copy", "Select All"};
+    QTest::newRow("off: the whole menu")
+        << false
+        << QStringList{"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"};
+}
+
+void TestTaxEdit::typedOnlyMenuReadsOnly() {
+    QFETCH(bool, typedOnly);
+    QFETCH(QStringList, items);
+
+    auto* box = new TTaxEdit;
+    box->SetTypedOnly(typedOnly);
+    box->setText(QStringLiteral("ACT"));
+    showWindow(box);
+    enter(box);
+    box->setSelection(0, 2);
+    QMenu* menu = openContextMenu(box);
+    QVERIFY(menu);
+    QCOMPARE(itemTexts(menu), items);
+
+    // What stays still works.
+    const QList<QAction*> actions = menu->actions();
+    const auto copy = std::find_if(actions.begin(), actions.end(), [](QAction* Item) {
+        return Item->text().startsWith(QStringLiteral("&Copy"));
+    });
+    QVERIFY(copy != actions.end());
+    (*copy)->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("AC"));
+    menu->close();
 }
 
 // Leaving ---------------------------------------------------------------------------------------
@@ -583,6 +760,129 @@ void TestTaxEdit::textLeaveRefusesInvalidCharacters() {
     leave();
     QTRY_VERIFY(FOther->hasFocus());
     QCOMPARE(FExited->count(), 1);
+}
+
+namespace {
+
+// Answers every modal message box with OK by clicking it, as a user would, and keeps its text.
+class TModalAnswerer {
+public:
+    TModalAnswerer() {
+        QObject::connect(&FPoll, &QTimer::timeout, &FPoll, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            Seen << box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        FPoll.start(10);
+    }
+
+    QStringList Seen;
+
+private:
+    QTimer FPoll;
+};
+
+enum TClickWay { LeftClick, WindowClick, DoubleClick, RightClick };
+
+// Clicks Target the way given: straight to the widget, or in through the window system as the
+// user's clicks come, where the toolkit makes the double click and the context menu request.
+void clickOn(QWidget* Target, TClickWay Way) {
+    QWindow* window = Target->window()->windowHandle();
+    const QPoint centre = Target->mapTo(Target->window(), Target->rect().center());
+    switch (Way) {
+    case LeftClick:
+        QTest::mouseClick(Target, Qt::LeftButton);
+        break;
+    case WindowClick:
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre);
+        break;
+    case DoubleClick:
+        QTest::mouseDClick(window, Qt::LeftButton, {}, centre);
+        break;
+    case RightClick:
+        QTest::mouseClick(window, Qt::RightButton, {}, centre);
+        break;
+    }
+}
+
+} // namespace
+
+// A click on another control moves the focus before the click arrives there; when the box
+// refuses the leave, the click must not act on the control the focus never reached.
+
+void TestTaxEdit::clickAwayFromBox_data() {
+    QTest::addColumn<int>("way");
+    QTest::addColumn<bool>("realBox"); // the real modal message box, answered by a click
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");
+
+    // clang-format off
+    QTest::newRow("click, message recorded") << int(LeftClick) << false << "123456789" << true;
+    QTest::newRow("click, real modal box") << int(LeftClick) << true << "123456789" << true;
+    QTest::newRow("click through the window, real modal box") << int(WindowClick) << true << "123456789" << true;
+    QTest::newRow("double click") << int(DoubleClick) << false << "123456789" << true;
+    QTest::newRow("right click") << int(RightClick) << false << "123456789" << true;
+    QTest::newRow("valid number: the click goes through") << int(LeftClick) << false << "123456782" << false;
+    // clang-format on
+}
+
+void TestTaxEdit::clickAwayFromBox() {
+    QFETCH(int, way);
+    QFETCH(bool, realBox);
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+
+    auto* box = new TTaxEdit;
+    box->SetNumericType(TCustomNumEdit::ntTFN);
+    auto* check = new QCheckBox(QStringLiteral("Taxpayer dead"));
+    check->setContextMenuPolicy(Qt::CustomContextMenu);
+    QSignalSpy menuAsked(check, &QWidget::customContextMenuRequested);
+    showWindow(box, check);
+    enter(box);
+    QTest::keyClicks(box, typed);
+    std::optional<TModalAnswerer> answerer;
+    if (realBox) {
+        SetTaxEditMessageFunction({});
+        answerer.emplace();
+    }
+    auto messages = [&] {
+        return realBox ? answerer->Seen : FMessages;
+    };
+
+    clickOn(check, static_cast<TClickWay>(way));
+    if (!refused) {
+        QTRY_VERIFY(check->hasFocus());
+        QVERIFY(check->isChecked());
+        QVERIFY(!box->LeaveRefused());
+        QCOMPARE(FExited->count(), 1);
+        QVERIFY(FMessages.isEmpty());
+        return;
+    }
+    QCOMPARE(messages(), QStringList{QStringLiteral("Invalid Tax File Number (TFN)")});
+    if (realBox) {
+        // The offscreen platform has no window manager to hand the activation back when the
+        // box closes.
+        FWindow->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+    }
+    QTRY_VERIFY(box->hasFocus());
+    QVERIFY(box->LeaveRefused());
+    QVERIFY(!check->isChecked());
+    QVERIFY(!check->isDown());
+    QCOMPARE(menuAsked.count(), 0);
+    QCOMPARE(FExited->count(), 0);
+
+    // The next click comes at a later turn of the event loop, and works as any click.
+    QCoreApplication::processEvents();
+    QTest::keyClicks(box, QStringLiteral("123456782")); // over the selected number
+    QTest::mouseClick(check, Qt::LeftButton);
+    QTRY_VERIFY(check->hasFocus());
+    QVERIFY(check->isChecked());
+    QVERIFY(!box->LeaveRefused());
+    QCOMPARE(FExited->count(), 1);
+    QCOMPARE(messages().size(), 1);
 }
 
 // Settings --------------------------------------------------------------------------------------

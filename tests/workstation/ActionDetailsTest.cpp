@@ -7,8 +7,10 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -40,6 +42,7 @@ private slots:
     void actionBoxWritesItsField_data();
     void actionBoxWritesItsField();
     void hiddenTaxpayerDeceasedIsStillWritten();
+    void taxpayerDeceasedOfACompanyShownUntilTakenOff();
     void returnsBoxesEnableYearAndReason();
     void yearShownFromField_data();
     void yearShownFromField();
@@ -226,14 +229,27 @@ void TestActionDetails::actionBoxWritesItsField() {
 }
 
 void TestActionDetails::hiddenTaxpayerDeceasedIsStillWritten() {
-    setFields({{2, "1"}, {28, "Y"}});
+    setFields({{2, "1"}, {28, "N"}});
     showScreen();
     QVERIFY(!control("chkbxTaxpayerDead")->isVisible());
     FForm.SetField(28, "changed behind the screen");
     click("chkbxChangeName");
     QCOMPARE(field(26), QStringLiteral("Y"));
-    QCOMPARE(field(28), QStringLiteral("Y")); // loaded into the hidden box, written back from it
+    QCOMPARE(field(28), QStringLiteral("N")); // loaded into the hidden box, written back from it
     QCOMPARE(field(29), QStringLiteral("N")); // (an individual sees the box: see tabChain)
+}
+
+void TestActionDetails::taxpayerDeceasedOfACompanyShownUntilTakenOff() {
+    // A company cannot have died (V1927B); a tick the host set stays where it can be taken off.
+    setFields({{2, "1"}, {28, "Y"}});
+    showScreen();
+    QVERIFY(control("chkbxTaxpayerDead")->isVisible());
+    click("chkbxTaxpayerDead");
+    QCOMPARE(field(28), QStringLiteral("N"));
+    QVERIFY(control("chkbxTaxpayerDead")->isVisible()); // until the screen is shown again
+    FScreen->hide();
+    FScreen->show();
+    QVERIFY(!control("chkbxTaxpayerDead")->isVisible());
 }
 
 void TestActionDetails::returnsBoxesEnableYearAndReason() {
@@ -556,6 +572,19 @@ void TestActionDetails::stateBoxTakesNoPaste() {
     QTest::mouseClick(edit, Qt::LeftButton);
     edit->selectAll();
     QTest::keySequence(edit, QKeySequence::Paste);
+    QCOMPARE(edit->text(), QStringLiteral("VIC"));
+
+    // Text reaches either state box only by keys: its context menu pastes nothing either.
+    for (const char* name : {"ebState", "ebNoticeState"})
+        QVERIFY2(control<TCustomNumEdit>(name)->TypedOnly(), name);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, edit->rect().center(),
+                                edit->mapToGlobal(edit->rect().center()));
+    QCoreApplication::sendEvent(edit, &menuEvent);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    for (const QAction* action : menu->actions())
+        QVERIFY2(!action->text().remove(u'&').startsWith(u"Paste"), qPrintable(action->text()));
+    menu->close();
     QCOMPARE(edit->text(), QStringLiteral("VIC"));
 }
 

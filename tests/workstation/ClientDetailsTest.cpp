@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,6 +49,8 @@ private slots:
     void eachBoxIsStoredOnLeaveAndShownAgain_data();
     void eachBoxIsStoredOnLeaveAndShownAgain();
     void titleAndSuffixListsIgnoreCaseAndTypeAhead();
+    void typeAheadSeesTheKeysWhileTheListIsOpen_data();
+    void typeAheadSeesTheKeysWhileTheListIsOpen();
     void sexBoxesExcludeEachOtherAndStoreOnLeave();
     void previousNameIsErasedWhileTheAnswerIsNo();
     void emptyingANumberEmptiesItsTrailingBox_data();
@@ -318,6 +321,52 @@ void TestClientDetails::titleAndSuffixListsIgnoreCaseAndTypeAhead() {
     QTest::keyClick(suffix, Qt::Key_Tab);
     QCOMPARE(field(Suffix), std::string("Justice of the Peace"));
     QCOMPARE(field(Title), std::string());
+}
+
+void TestClientDetails::typeAheadSeesTheKeysWhileTheListIsOpen_data() {
+    QTest::addColumn<QString>("keys"); // typed into the open list; "v" is Down
+    QTest::addColumn<int>("closingKey");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("open"); // the list is still open after the closing key
+
+    // The list's own search would find "Doctor" for "dox"; the type-ahead starts again at "x",
+    // which begins no title.
+    QTest::newRow("no title for dox") << "dox" << int(Qt::Key_Return) << "" << false;
+    QTest::newRow("doc") << "doc" << int(Qt::Key_Return) << "Doctor" << false;
+    QTest::newRow("letters keep the list open") << "ra" << 0 << "Rabbi" << true;
+    QTest::newRow("Down then Enter takes the item shown")
+        << "rabv" << int(Qt::Key_Enter) << "Rear Admiral" << false;
+    QTest::newRow("Backspace empties and closes") << "ra" << int(Qt::Key_Backspace) << "" << false;
+    QTest::newRow("Escape closes with the typed item")
+        << "ra" << int(Qt::Key_Escape) << "Rabbi" << false;
+}
+
+void TestClientDetails::typeAheadSeesTheKeysWhileTheListIsOpen() {
+    QFETCH(QString, keys);
+    QFETCH(int, closingKey);
+    setFields({{ClientType, Individual}, {Title, "Ms"}});
+    showScreen();
+    auto* title = FScreen->cbxTitle;
+    title->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(title, Qt::Key_Down, Qt::AltModifier); // drops the list down
+    QTRY_VERIFY(title->view()->isVisible());
+    // Keys go where the toolkit sends them while the list is open.
+    const auto list = [] {
+        return QApplication::activePopupWidget()->focusWidget();
+    };
+    for (QChar key : keys) {
+        if (key == u'v')
+            QTest::keyClick(list(), Qt::Key_Down);
+        else
+            QTest::keyClick(list(), key.toLatin1());
+    }
+    if (closingKey)
+        QTest::keyClick(list(), Qt::Key(closingKey));
+    QTEST(title->currentText(), "shown");
+    QTEST(title->view()->isVisible(), "open");
+    title->hidePopup();
+    QTest::keyClick(title, Qt::Key_Tab);
+    QCOMPARE(QString::fromStdString(field(Title)), title->currentText());
 }
 
 void TestClientDetails::sexBoxesExcludeEachOtherAndStoreOnLeave() {

@@ -1,8 +1,13 @@
 #include "workstation/HelpFile.h"
+#include "engine/store/CU2004FormFileObject.h"
+#include "engine/store/CUFields.h"
+#include "engine/validation/ValidateClient.h"
 #include "workstation/ValidationNavigationList.h"
 
 #include "tests/support/HelpTopicText.h"
+#include "tests/support/SampleForms.h"
 
+#include <map>
 #include <set>
 
 #include <QTest>
@@ -39,6 +44,12 @@ std::set<int> linksOf(const THelpFile::TTopic& Topic) {
     return links;
 }
 
+int helpContextOf(const std::string& Code) {
+    TValidationNavigationDetail entry;
+    entry.Code = Code;
+    return TValidationNavigationList::HelpContextOf(entry);
+}
+
 QString describe(const TSpans& Spans) {
     QStringList parts;
     for (const THelpFile::TSpan& span : Spans)
@@ -58,6 +69,7 @@ private slots:
     void shippedLinksResolve();
     void shippedCodeTopicsAreNumberedByTheirCode();
     void shippedContentsLinksEveryScreenAndCode();
+    void shippedTopicsOfCodesSharingAMessageLinkEachOther();
 };
 
 void TestHelpFile::paragraphsAndListItems() {
@@ -149,6 +161,39 @@ void TestHelpFile::shippedContentsLinksEveryScreenAndCode() {
     for (const auto& [context, topic] : file.Topics())
         if (context >= 98000000 || context == 12001 || context == 12002)
             QVERIFY2(contents.count(context), qPrintable(topic.Title));
+}
+
+// The Validation screen lists a message once, under the code that reports it first, so F1 never
+// opens the topic of a later code reporting the same message. Each such pair of topics must link
+// each other: the listed one says the line covers the other check, the other leads to it.
+void TestHelpFile::shippedTopicsOfCodesSharingAMessageLinkEachOther() {
+    const THelpFile file = shippedFile();
+    // An individual with a title word in every name box the ATO checks for one.
+    TCU2004FormFileObject form;
+    FillValidIndividual(form);
+    form.SetField(CUField::FamilyName, "Mrs Jones");
+    form.SetField(CUField::FirstName, "Mr Linh");
+    form.SetField(CUField::OtherNames, "Trustee for Anne");
+    form.SetField(CUField::ChangeOfName, "Y");
+    form.SetField(CUField::PreviousName1, "Exec for Smith");
+
+    std::map<std::string, std::string> listedCode;       // message -> code of its first report
+    std::set<std::pair<std::string, std::string>> pairs; // listed code, code the screen drops
+    for (const TValidationFinding& finding : ValidateClient(form).Findings) {
+        const auto [first, isNew] = listedCode.emplace(finding.Message, finding.Code);
+        if (!isNew && first->second != finding.Code)
+            pairs.emplace(first->second, finding.Code);
+    }
+    QVERIFY2(pairs.count({"V137A", "V140"}), "V140 no longer repeats V137A's message");
+    for (const auto& [listed, dropped] : pairs) {
+        const THelpFile::TTopic* listedTopic = file.Topic(helpContextOf(listed));
+        const THelpFile::TTopic* droppedTopic = file.Topic(helpContextOf(dropped));
+        QVERIFY2(listedTopic && droppedTopic, (listed + " / " + dropped).c_str());
+        QVERIFY2(linksOf(*listedTopic).count(helpContextOf(dropped)),
+                 (listed + " does not link " + dropped).c_str());
+        QVERIFY2(linksOf(*droppedTopic).count(helpContextOf(listed)),
+                 (dropped + " does not link " + listed).c_str());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHelpFile)

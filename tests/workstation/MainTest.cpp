@@ -1,5 +1,7 @@
 #include "workstation/Main.h"
 #include "controls/TaxEdit.h"
+#include "controls/TaxEditMessages.h"
+#include "tests/workstation/WorkstationDriver.h"
 #include "workstation/ActionDetails.h"
 #include "workstation/ClientDetails.h"
 #include "workstation/HelpWindow.h"
@@ -15,8 +17,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
@@ -31,6 +36,8 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QWheelEvent>
+#include <QWindow>
 
 // The main window as the host starts it: each test has its own settings file, window station
 // and data folder, answers the message boxes, and listens as the host would with a window of
@@ -129,6 +136,12 @@ private slots:
     void f1OnASelectedResultOpensItsHelp();
     void printShowsThePreviewOfTheFormAsTyped_data();
     void printShowsThePreviewOfTheFormAsTyped();
+    void leavingByAnyRouteStoresTheBox_data();
+    void leavingByAnyRouteStoresTheBox();
+    void aRefusingBoxStopsEveryRoute_data();
+    void aRefusingBoxStopsEveryRoute();
+    void wheelActsOnlyOnTheFocusedControl_data();
+    void wheelActsOnlyOnTheFocusedControl();
 
 private:
     std::unique_ptr<TempDir> FDir;
@@ -148,6 +161,10 @@ private:
                    std::initializer_list<std::pair<int, const char*>> Changes);
     // Shows the Validation screen through the V-Errors button and selects its first result.
     TfmValidation* selectFirstResult(TfmMain& Main);
+    // Writes a form with every flag of the screens set as their writes leave it: an
+    // individual's, or a company's when Company.
+    void writeSettledForm(const QString& ClientId, bool Company);
+    std::string savedField(const QString& ClientId, int Field) const;
     QStringList texts() const;
 };
 
@@ -221,6 +238,38 @@ TfmValidation* TestMain::selectFirstResult(TfmMain& Main) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(list->model()->index(0, 1)).center());
     return screen;
+}
+
+void TestMain::writeSettledForm(const QString& ClientId, bool Company) {
+    writeForm(ClientId, {{26, "Y"},
+                         {28, "N"},
+                         {29, "N"},
+                         {30, "N"},
+                         {31, "N"},
+                         {32, "Y"},
+                         {33, "Gone Overseas\r\n"},
+                         {40, "2005"},
+                         {54, "Smith"},
+                         {72, "N"},
+                         {73, "N"},
+                         {74, "N"},
+                         {75, "N"}});
+    if (Company) {
+        TCU2004FormFileObject form;
+        form.FileName = (FData + u'/' + ClientId + QStringLiteral(".FRM")).toStdString();
+        QVERIFY(form.LoadFromFile());
+        form.SetField(2, "1");
+        form.SetField(20, "Orchard Traders");
+        QVERIFY(form.SaveToFile());
+    }
+}
+
+std::string TestMain::savedField(const QString& ClientId, int Field) const {
+    TCU2004FormFileObject saved;
+    saved.FileName = (FData + u'/' + ClientId + QStringLiteral(".FRM")).toStdString();
+    if (!saved.LoadFromFile())
+        return "(not saved)";
+    return saved.GetField(Field);
 }
 
 QStringList TestMain::texts() const {
@@ -850,6 +899,157 @@ void TestMain::printShowsThePreviewOfTheFormAsTyped() {
     QCOMPARE(main->ShownScreen(), 0);
     QCOMPARE(main->tvSelection->currentItem(), main->tvSelection->topLevelItem(0));
     QVERIFY(FMessages.isEmpty());
+}
+
+void TestMain::leavingByAnyRouteStoresTheBox_data() {
+    QTest::addColumn<int>("way");
+    QTest::addColumn<bool>("company");
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("stored");
+    using W = TWorkstationDriver::TWay;
+
+    // clang-format off
+    QTest::newRow("View menu by keys, surname") << int(W::ViewMenuKeys) << false << 0 << "ebSurname_I" << "Kelly" << 7 << "Kelly";
+    QTest::newRow("View menu by mouse, surname") << int(W::ViewMenuMouse) << false << 0 << "ebSurname_I" << "Kelly" << 7 << "Kelly";
+    QTest::newRow("View menu by keys, TFN") << int(W::ViewMenuKeys) << false << 0 << "ebTFN_I" << "876543210" << 12 << "876 543 210";
+    QTest::newRow("View menu by keys, reason") << int(W::ViewMenuKeys) << false << 1 << "memoReason" << "Moved" << 33 << "Moved\r\n";
+    QTest::newRow("View menu by keys, state") << int(W::ViewMenuKeys) << false << 1 << "ebState" << "v" << 44 << "VIC";
+    QTest::newRow("View menu by keys, company's previous name") << int(W::ViewMenuKeys) << true << 0 << "ebSurname_Change" << "Old Traders" << 54 << "Old Traders";
+    QTest::newRow("Alt+N, surname") << int(W::NextKey) << false << 0 << "ebSurname_I" << "Kelly" << 7 << "Kelly";
+    QTest::newRow("Alt+N, first name") << int(W::NextKey) << false << 0 << "ebFirstName_I" << "Ann" << 8 << "Ann";
+    QTest::newRow("Alt+N, date of birth") << int(W::NextKey) << false << 0 << "ebDOB" << "02/03/1961" << 16 << "02/03/1961";
+    QTest::newRow("Alt+N, company's name") << int(W::NextKey) << true << 0 << "ebSurname_NI" << "Kelly Holdings" << 20 << "Kelly Holdings";
+    QTest::newRow("Alt+P, postcode") << int(W::PrevKey) << false << 1 << "ebPostcode" << "2600" << 45 << "2600";
+    QTest::newRow("Alt+P, state") << int(W::PrevKey) << false << 1 << "ebState" << "q" << 44 << "QLD";
+    QTest::newRow("Alt+P, address line 1") << int(W::PrevKey) << false << 1 << "ebAddr1" << "12 Kelly Street" << 41 << "12 Kelly Street";
+    QTest::newRow("host's close request, Yes") << int(W::HostCloseYes) << false << 0 << "ebSurname_I" << "Kelly" << 7 << "Kelly";
+    QTest::newRow("window's close button, Yes") << int(W::WindowCloseYes) << false << 1 << "ebPostcode" << "2600" << 45 << "2600";
+    // clang-format on
+}
+
+void TestMain::leavingByAnyRouteStoresTheBox() {
+    QFETCH(int, way);
+    QFETCH(bool, company);
+    QFETCH(int, screen);
+    QFETCH(QString, box);
+    QFETCH(QString, keys);
+    QFETCH(int, field);
+    writeSettledForm("5", company);
+    SetMessageFunction(nullptr); // "Save changes?" is a real box
+    auto main = start({"RETURN=5", "DIR=" + FData});
+    QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    TWorkstationDriver driver(*main, FStation.get());
+    if (screen != 0)
+        driver.Take(TWorkstationDriver::TWay::Navigator, screen);
+    driver.TypeInto(box, keys);
+    driver.Take(TWorkstationDriver::TWay(way), screen == 0 ? 1 : 0);
+    // The summary in the header already showed what was typed; the form must hold it too.
+    if (!TWorkstationDriver::Row(TWorkstationDriver::TWay(way)).Closes) {
+        QVERIFY(main->ShownScreen() != screen);
+        driver.Take(TWorkstationDriver::TWay::SaveKeys);
+    }
+    QTEST(QString::fromStdString(savedField("5", field)), "stored");
+}
+
+void TestMain::aRefusingBoxStopsEveryRoute_data() {
+    QTest::addColumn<int>("way");
+    std::set<TRoute> taken;
+    for (const auto& row : TWorkstationDriver::Ways()) {
+        QTest::newRow(row.Name) << int(row.Way);
+        taken.insert(row.Route);
+    }
+    // Every route of the program's table is taken by some way here.
+    for (const TRouteRow& route : RouteTable())
+        QVERIFY2(taken.count(route.Route), route.Name);
+}
+
+void TestMain::aRefusingBoxStopsEveryRoute() {
+    QFETCH(int, way);
+    const auto row = TWorkstationDriver::Row(TWorkstationDriver::TWay(way));
+    // A tax file number whose check digit fails on Client Details; on Action Details, where
+    // Prev is, a postcode that the host wrote with a letter in it.
+    const bool actions = row.Route == TRoute::PrevScreen;
+    writeForm("5", {{26, "Y"}, {32, "Y"}, {40, "2005"}, {45, "4A00"}});
+    SetMessageFunction(nullptr);
+    int refusals = 0;
+    const TMessageBoxFunction oldMessage =
+        SetTaxEditMessageFunction([&refusals](QWidget*, const QString&) { ++refusals; });
+    auto main = start({"RETURN=5", "DIR=" + FData});
+    QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    TWorkstationDriver driver(*main, FStation.get());
+    const int screen = actions ? 1 : 0;
+    if (actions)
+        driver.Take(TWorkstationDriver::TWay::Navigator, screen);
+    const QString name = actions ? "ebPostcode" : "ebTFN_I";
+    const QString text = actions ? "4A00" : "123456789";
+    const int field = actions ? 45 : 12;
+    const std::string stored = main->FormFile()->GetField(field);
+    driver.TypeInto(name, actions ? QString() : text);
+    QWidget* box = driver.Box(name);
+
+    driver.Take(row.Way, 1 - screen);
+    SetTaxEditMessageFunction(oldMessage);
+    QCOMPARE(refusals, 1);
+    QVERIFY(main->isVisible());
+    QCOMPARE(main->ShownScreen(), screen);
+    QCOMPARE(QApplication::focusWidget(), box);
+    QCOMPARE(box->property("text").toString(), text);
+    QVERIFY(!main->HelpWindow() || !main->HelpWindow()->isVisible());
+    QVERIFY(!main->Saved());
+    QCOMPARE(main->FormFile()->GetField(field), stored);
+    QCOMPARE(received(*FHost).size(), 1); // the start message only: no closing
+}
+
+void TestMain::wheelActsOnlyOnTheFocusedControl_data() {
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<QString>("focus"); // the box being edited
+    QTest::addColumn<QString>("under"); // the control the pointer is over
+    QTest::addColumn<int>("steps");     // wheel steps, downwards positive
+    QTest::addColumn<int>("field");     // what the focused control stores
+    QTest::addColumn<QString>("stored");
+
+    // clang-format off
+    QTest::newRow("title under the pointer") << 0 << "ebSurname_I" << "cbxTitle" << 1 << 5 << "Ms";
+    QTest::newRow("empty suffix under the pointer") << 0 << "ebSurname_I" << "cbxSuffix" << 1 << 10 << "";
+    QTest::newRow("date under the pointer") << 0 << "ebSurname_I" << "ebDOB" << 1 << 16 << "14/03/1972";
+    QTest::newRow("year under the pointer") << 1 << "ebPostcode" << "cbxYearNotRequired" << -1 << 40 << "2005";
+    QTest::newRow("reason under the pointer") << 1 << "ebPostcode" << "memoReason" << 1 << 33 << "Gone Overseas\r\n";
+    QTest::newRow("title, the focus in the suffix") << 0 << "cbxSuffix" << "cbxTitle" << 1 << 5 << "Ms";
+    // The list that has the focus turns with the wheel.
+    QTest::newRow("the focused title") << 0 << "cbxTitle" << "cbxTitle" << 2 << 5 << "Patriarch";
+    // clang-format on
+}
+
+void TestMain::wheelActsOnlyOnTheFocusedControl() {
+    QFETCH(int, screen);
+    QFETCH(QString, focus);
+    QFETCH(QString, under);
+    QFETCH(int, steps);
+    QFETCH(int, field);
+    writeSettledForm("5", false);
+    auto main = start({"RETURN=5", "DIR=" + FData});
+    QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    TWorkstationDriver driver(*main);
+    if (screen != 0)
+        driver.Take(TWorkstationDriver::TWay::Navigator, screen);
+    QWidget* focused = driver.Box(focus);
+    focused->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(focused->hasFocus());
+    QWidget* target = driver.Box(under);
+    // No control takes the focus by the wheel.
+    QCOMPARE(target->focusPolicy() & Qt::WheelFocus, Qt::StrongFocus);
+    const QPoint at = target->mapTo(main.get(), target->rect().center());
+    for (int i = 0; i < std::abs(steps); ++i) {
+        QWheelEvent wheel(at, main->mapToGlobal(at), {}, {0, steps > 0 ? -120 : 120}, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(main->windowHandle(), &wheel);
+    }
+    QVERIFY(focused->hasFocus());
+    driver.Take(TWorkstationDriver::TWay::SaveKeys);
+    QTEST(QString::fromStdString(savedField("5", field)), "stored");
 }
 
 QTEST_MAIN(TestMain)
