@@ -3,19 +3,24 @@
 #include "controls/TaxEditMessages.h"
 #include "tests/workstation/WorkstationDriver.h"
 #include "workstation/ActionDetails.h"
+#include "workstation/CUValidationNavigation.h"
 #include "workstation/ClientDetails.h"
 #include "workstation/HelpWindow.h"
 #include "workstation/MessageDialogs.h"
 #include "workstation/PrivateMessage.h"
+#include "workstation/TagBoxTable.h"
 #include "workstation/Validation.h"
 
 #include "engine/store/CU2004FormFileObject.h"
+#include "engine/tables/CUFormSpecList.h"
 #include "platform/RegistryKey.h"
 #include "platform/WindowStation.h"
 #include "tests/support/SampleForms.h"
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -142,6 +147,9 @@ private slots:
     void aRefusingBoxStopsEveryRoute();
     void wheelActsOnlyOnTheFocusedControl_data();
     void wheelActsOnlyOnTheFocusedControl();
+    void everyJumpReachesTheBoxOfItsResult();
+    void anAltKeyNoShortcutTakesTypesNothing_data();
+    void anAltKeyNoShortcutTakesTypesNothing();
 
 private:
     std::unique_ptr<TempDir> FDir;
@@ -1048,6 +1056,133 @@ void TestMain::wheelActsOnlyOnTheFocusedControl() {
         QCoreApplication::sendEvent(main->windowHandle(), &wheel);
     }
     QVERIFY(focused->hasFocus());
+    driver.Take(TWorkstationDriver::TWay::SaveKeys);
+    QTEST(QString::fromStdString(savedField("5", field)), "stored");
+}
+
+void TestMain::everyJumpReachesTheBoxOfItsResult() {
+    // Every result the navigation map sends somewhere, on every tag it can be reported on: a
+    // tagged entry on its tag; an untagged one on each tag whose table entry runs the edit or note
+    // (V7 on any tag, V17 on any required one). Both kinds of client, with every box open to
+    // typing that can be: the previous name asked for, a return not necessary, typed addresses,
+    // and the host's deceased tick for the company.
+    const auto map = TValidationNavigationList::Create<TCUValidationNavigation>();
+    const TCUFormSpecList specs;
+    std::vector<std::pair<std::string, std::string>> results;
+    for (int i = 0; i < map->Count(); ++i) {
+        const TValidationNavigationDetail& entry = map->Items(i);
+        if (!entry.Tag.empty()) {
+            results.emplace_back(entry.Code, entry.Tag);
+            continue;
+        }
+        for (int s = 0; s < specs.SpecCount(); ++s) {
+            const TELSFormSpecDetail& spec = *specs.SpecAt(s);
+            const auto runs = [&](const std::vector<std::string>& Codes) {
+                return std::find(Codes.begin(), Codes.end(), entry.Code) != Codes.end();
+            };
+            if (runs(spec.VEdits) || runs(spec.Notes) || entry.Code == "V7" ||
+                (entry.Code == "V17" && spec.Mandatory))
+                results.emplace_back(entry.Code, spec.Tag);
+        }
+    }
+    // A jump goes by the map's screen and the result's tag alone: each such pair is jumped once.
+    std::map<std::pair<int, std::string>, std::pair<std::string, std::string>> jumpsToTake;
+    for (const auto& [code, tag] : results)
+        jumpsToTake.try_emplace({map->Find(code, tag)->ScreenIndex, tag}, code, tag);
+    std::set<std::pair<int, std::string>> shownSomewhere;
+    int jumps = 0;
+    for (const bool company : {false, true}) {
+        writeSettledForm("5", company);
+        writeForm("5", {{26, "Y"}, {28, "Y"}, {32, "Y"}, {40, "2005"}});
+        if (company) {
+            TCU2004FormFileObject form;
+            form.FileName = (FData + "/5.FRM").toStdString();
+            QVERIFY(form.LoadFromFile());
+            form.SetField(2, "1");
+            form.SetField(20, "Orchard Traders");
+            QVERIFY(form.SaveToFile());
+        }
+        auto main = start({"RETURN=5", "DIR=" + FData});
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        for (const auto& [key, probe] : jumpsToTake) {
+            const auto& [code, tag] = probe;
+            const std::span<const char* const> boxes = BoxesOfTag(tag);
+            if (boxes.empty())
+                continue; // no screen shows this detail (the client type, for one)
+            const QString result = QString::fromStdString(code + " on " + tag);
+            QTest::mouseClick(main->btnVErrors, Qt::LeftButton);
+            QCOMPARE(main->ShownScreen(), 2);
+            auto* validation = qobject_cast<TfmValidation*>(main->CurrentScreen());
+            validation->AddError(code, "probe " + code + " " + tag, tag);
+            QTreeView* list = validation->lstbxErrors;
+            list->setCurrentIndex(list->model()->index(list->model()->rowCount() - 1, 0));
+            QTest::keyClick(list, Qt::Key_Return);
+            TWorkstationDriver::Settle();
+            QVERIFY2(main->ShownScreen() != 2, qPrintable(result));
+            ++jumps;
+            // The shown screen holds the box; shown and open to typing, it has the focus.
+            QList<QWidget*> held;
+            for (const char* name : boxes)
+                if (QWidget* box = main->CurrentScreen()->Control(QLatin1StringView(name)))
+                    held << box;
+            QVERIFY2(!held.isEmpty(), qPrintable(result + " lands where its box is not"));
+            QWidget* focused = QApplication::focusWidget();
+            bool open = false;
+            bool focusedOnBox = false;
+            for (QWidget* box : held) {
+                if (!box->isVisible())
+                    continue;
+                shownSomewhere.insert(key);
+                open = open || box->isEnabled();
+                focusedOnBox = focusedOnBox || box == focused || box->isAncestorOf(focused);
+            }
+            QVERIFY2(!open || focusedOnBox,
+                     qPrintable(result + " leaves its box without the focus"));
+        }
+        FAnswers << QMessageBox::No;
+        main->close();
+    }
+    QVERIFY2(jumps > 100, qPrintable(QString::number(jumps)));
+    for (const auto& [code, tag] : results)
+        if (!BoxesOfTag(tag).empty())
+            QVERIFY2(
+                shownSomewhere.count({map->Find(code, tag)->ScreenIndex, tag}),
+                qPrintable(QString::fromStdString(code + " on " + tag + " never shows its box")));
+}
+
+void TestMain::anAltKeyNoShortcutTakesTypesNothing_data() {
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("stored");
+
+    // Client Details has no Prev button for Alt+P; nothing anywhere answers Alt+Z.
+    QTest::newRow("surname") << 0 << "ebSurname_I"
+                             << "Kelly" << 7 << "Kelly";
+    QTest::newRow("suffix list") << 0 << "cbxSuffix"
+                                 << "junior" << 10 << "Junior";
+    QTest::newRow("reason") << 1 << "memoReason"
+                            << "Moved" << 33 << "Moved\r\n";
+    QTest::newRow("year") << 1 << "cbxYearNotRequired"
+                          << "2003" << 40 << "2003";
+}
+
+void TestMain::anAltKeyNoShortcutTakesTypesNothing() {
+    QFETCH(int, screen);
+    QFETCH(QString, box);
+    QFETCH(QString, keys);
+    QFETCH(int, field);
+    writeSettledForm("5", false);
+    auto main = start({"RETURN=5", "DIR=" + FData});
+    QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    TWorkstationDriver driver(*main);
+    if (screen != 0)
+        driver.Take(TWorkstationDriver::TWay::Navigator, screen);
+    driver.TypeInto(box, keys);
+    for (Qt::Key key : {Qt::Key_P, Qt::Key_Z})
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+    QCOMPARE(main->ShownScreen(), screen);
     driver.Take(TWorkstationDriver::TWay::SaveKeys);
     QTEST(QString::fromStdString(savedField("5", field)), "stored");
 }

@@ -51,6 +51,7 @@ private slots:
 
     void screenAsDesigned();
     void formWithNotesOnlyHasGreenLightsAndNoStatus();
+    void formThatCannotBeReadAsTagsHasARedLight();
     void formWithErrorsListsEachMessageOnceInReportOrder();
     void sameMessageListedOnceUnderFirstReport();
     void jumpToTheScreenThatCorrects_data();
@@ -157,6 +158,18 @@ void TestValidation::screenAsDesigned() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
     }
+}
+
+void TestValidation::formThatCannotBeReadAsTagsHasARedLight() {
+    // A value that breaks its tag line: the form cannot be lodged, and says why in red.
+    FForm.SetField(CUField::FamilyName, "X^A");
+    showScreen();
+    QCOMPARE(rowTexts(0), QStringList{QString()});
+    QCOMPARE(rowTexts(1),
+             QStringList{"Invalid tag value found. Tag is not 3 characters in length"});
+    QCOMPARE(lightOf(list(), 0), TLight::Red);
+    QCOMPARE(FScreen->lblValidateStatus->text(),
+             QStringLiteral("Errors exist - this form cannot be lodged"));
 }
 
 void TestValidation::formWithNotesOnlyHasGreenLightsAndNoStatus() {
