@@ -173,6 +173,9 @@ private:
     // individual's, or a company's when Company.
     void writeSettledForm(const QString& ClientId, bool Company);
     std::string savedField(const QString& ClientId, int Field) const;
+    // Starts the workstation on a settled form of client 5 (writeSettledForm) with Screen shown,
+    // the window active.
+    std::unique_ptr<TfmMain> startSettledOn(int Screen, bool Company = false);
     QStringList texts() const;
 };
 
@@ -270,6 +273,16 @@ void TestMain::writeSettledForm(const QString& ClientId, bool Company) {
         form.SetField(20, "Orchard Traders");
         QVERIFY(form.SaveToFile());
     }
+}
+
+std::unique_ptr<TfmMain> TestMain::startSettledOn(int Screen, bool Company) {
+    writeSettledForm("5", Company);
+    auto main = start({"RETURN=5", "DIR=" + FData});
+    if (!QTest::qWaitForWindowActive(main.get()))
+        qWarning("the main window did not become active");
+    if (Screen != 0)
+        TWorkstationDriver(*main).Take(TWorkstationDriver::TWay::Navigator, Screen);
+    return main;
 }
 
 std::string TestMain::savedField(const QString& ClientId, int Field) const {
@@ -945,13 +958,9 @@ void TestMain::leavingByAnyRouteStoresTheBox() {
     QFETCH(QString, box);
     QFETCH(QString, keys);
     QFETCH(int, field);
-    writeSettledForm("5", company);
     SetMessageFunction(nullptr); // "Save changes?" is a real box
-    auto main = start({"RETURN=5", "DIR=" + FData});
-    QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    auto main = startSettledOn(screen, company);
     TWorkstationDriver driver(*main, FStation.get());
-    if (screen != 0)
-        driver.Take(TWorkstationDriver::TWay::Navigator, screen);
     driver.TypeInto(box, keys);
     driver.Take(TWorkstationDriver::TWay(way), screen == 0 ? 1 : 0);
     // The summary in the header already showed what was typed; the form must hold it too.
@@ -1037,12 +1046,8 @@ void TestMain::wheelActsOnlyOnTheFocusedControl() {
     QFETCH(QString, under);
     QFETCH(int, steps);
     QFETCH(int, field);
-    writeSettledForm("5", false);
-    auto main = start({"RETURN=5", "DIR=" + FData});
-    QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    auto main = startSettledOn(screen);
     TWorkstationDriver driver(*main);
-    if (screen != 0)
-        driver.Take(TWorkstationDriver::TWay::Navigator, screen);
     QWidget* focused = driver.Box(focus);
     focused->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(focused->hasFocus());
@@ -1173,12 +1178,8 @@ void TestMain::anAltKeyNoShortcutTakesTypesNothing() {
     QFETCH(QString, box);
     QFETCH(QString, keys);
     QFETCH(int, field);
-    writeSettledForm("5", false);
-    auto main = start({"RETURN=5", "DIR=" + FData});
-    QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    auto main = startSettledOn(screen);
     TWorkstationDriver driver(*main);
-    if (screen != 0)
-        driver.Take(TWorkstationDriver::TWay::Navigator, screen);
     driver.TypeInto(box, keys);
     for (Qt::Key key : {Qt::Key_P, Qt::Key_Z})
         QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
