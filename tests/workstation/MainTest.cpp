@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -1054,13 +1055,27 @@ void TestMain::wheelActsOnlyOnTheFocusedControl() {
     QWidget* target = driver.Box(under);
     // No control takes the focus by the wheel.
     QCOMPARE(target->focusPolicy() & Qt::WheelFocus, Qt::StrongFocus);
-    const QPoint at = target->mapTo(main.get(), target->rect().center());
+    const auto shown = [target] {
+        if (auto* combo = qobject_cast<QComboBox*>(target))
+            return combo->currentText();
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(target))
+            return memo->toPlainText();
+        return target->property("text").toString();
+    };
+    const QString before = shown();
+    // Over a list's arrow, the part of it that is the list itself and not its edit line.
+    const bool list = qobject_cast<QComboBox*>(target);
+    const QPoint over =
+        list ? QPoint(target->width() - 6, target->height() / 2) : target->rect().center();
+    const QPoint at = target->mapTo(main.get(), over);
     for (int i = 0; i < std::abs(steps); ++i) {
         QWheelEvent wheel(at, main->mapToGlobal(at), {}, {0, steps > 0 ? -120 : 120}, Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(main->windowHandle(), &wheel);
     }
     QVERIFY(focused->hasFocus());
+    if (target != focused)
+        QCOMPARE(shown(), before);
     driver.Take(TWorkstationDriver::TWay::SaveKeys);
     QTEST(QString::fromStdString(savedField("5", field)), "stored");
 }
