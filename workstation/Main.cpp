@@ -48,6 +48,9 @@ constexpr TColor GradientEndColour = 15134194;
 constexpr TColor NoVErrorsColour = 13106892; // pale green
 constexpr TColor VErrorsColour = 65535;      // yellow
 constexpr char MainWindowClass[] = "TfmMain";
+constexpr char ChangedElsewhereQuestion[] =
+    "The form was changed by another program since it was opened. Overwrite it with your "
+    "changes?";
 
 void setTextColour(QWidget* Widget, QColor Colour) {
     QPalette palette = Widget->palette();
@@ -195,6 +198,7 @@ void TfmMain::OpenFormFile() {
     FFormFile->FileName = FormFilePath().toStdString();
     try {
         FFormFile->LoadFromFile(); // a missing file gives an empty form
+        FLoadedFile = TFileFingerprint::Of(FFormFile->FileName);
     } catch (const std::exception& e) {
         // Whatever was read stays on screen, but a partial form must never be saved over the
         // damaged file.
@@ -285,6 +289,16 @@ bool TfmMain::LeaveBoxFor(TRoute Route) {
 }
 
 bool TfmMain::SaveForm() {
+    // Another program (the host, or a colleague's workstation on the same client) may have
+    // saved the form since it was read; its save is replaced only when the user says so.
+    if (TFileFingerprint::Of(FFormFile->FileName) != FLoadedFile) {
+        const auto answer = ShowMessage(this, QMessageBox::Question, tr(ChangedElsewhereQuestion),
+                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::No)
+            return true; // the other version stays; the changes here are not saved
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
     try {
         FFormFile->SaveToFile();
     } catch (const std::exception& e) {
@@ -293,6 +307,7 @@ bool TfmMain::SaveForm() {
                         .arg(FormFilePath(), QString::fromLocal8Bit(e.what())));
         return false;
     }
+    FLoadedFile = TFileFingerprint::Of(FFormFile->FileName);
     // Only a save that reached the file counts for the host.
     FSaved = true;
     return true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "workstation/Child.h"
+#include "workstation/FileFingerprint.h"
 #include "workstation/HelpWindow.h"
 #include "workstation/HostLink.h"
 #include "workstation/RouteTable.h"
@@ -106,6 +107,9 @@ private:
     void SendClosingMessage();
     // Runs Post, a message to the host; a failure to reach the host is told to the user.
     void TellHost(const std::function<void()>& Post);
+    // Saves the form record; when another program has changed the file since it was read, asks
+    // first. False when the window must stay (the save failed, or the user chose Cancel); true
+    // also when the user chose to keep the other program's version unchanged.
     bool SaveForm();
 
     // Layout
@@ -150,6 +154,7 @@ private:
     bool FStartError = false;
     bool FClosingAgreed = false;
     std::unique_ptr<TCU2004FormFileObject> FFormFile;
+    TFileFingerprint FLoadedFile; // the form file as it was read or last saved here
     std::unique_ptr<TCU2004Validation> FValidation;
     THostLink FHostLink;
 

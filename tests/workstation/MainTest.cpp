@@ -36,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -151,6 +152,8 @@ private slots:
     void everyJumpReachesTheBoxOfItsResult();
     void anAltKeyNoShortcutTakesTypesNothing_data();
     void anAltKeyNoShortcutTakesTypesNothing();
+    void anotherProgramsSaveIsReplacedOnlyWhenTheUserSays_data();
+    void anotherProgramsSaveIsReplacedOnlyWhenTheUserSays();
 
 private:
     std::unique_ptr<TempDir> FDir;
@@ -1201,6 +1204,69 @@ void TestMain::anAltKeyNoShortcutTakesTypesNothing() {
     QCOMPARE(main->ShownScreen(), screen);
     driver.Take(TWorkstationDriver::TWay::SaveKeys);
     QTEST(QString::fromStdString(savedField("5", field)), "stored");
+}
+
+void TestMain::anotherProgramsSaveIsReplacedOnlyWhenTheUserSays_data() {
+    QTest::addColumn<bool>("otherSave");  // cuform saves the form while the workstation has it
+    QTest::addColumn<bool>("closing");    // File/Exit and Yes, else the Save button
+    QTest::addColumn<int>("answer");      // to the question about the other program's save
+    QTest::addColumn<QString>("surname"); // field 7 in the file afterwards
+    QTest::addColumn<bool>("open");       // the window stays
+
+    const int yes = QMessageBox::Yes, no = QMessageBox::No, cancel = QMessageBox::Cancel;
+    // clang-format off
+    QTest::newRow("nobody else saved: no question") << false << false << -1 << "Kelly" << true;
+    QTest::newRow("save, Yes writes ours") << true << false << yes << "Kelly" << true;
+    QTest::newRow("save, No keeps theirs") << true << false << no << "Other" << true;
+    QTest::newRow("save, Cancel keeps theirs") << true << false << cancel << "Other" << true;
+    QTest::newRow("exit, Yes writes ours") << true << true << yes << "Kelly" << false;
+    QTest::newRow("exit, No closes and keeps theirs") << true << true << no << "Other" << false;
+    QTest::newRow("exit, Cancel returns to the form") << true << true << cancel << "Other" << true;
+    // clang-format on
+}
+
+void TestMain::anotherProgramsSaveIsReplacedOnlyWhenTheUserSays() {
+    QFETCH(bool, otherSave);
+    QFETCH(bool, closing);
+    QFETCH(int, answer);
+    QFETCH(bool, open);
+    writeForm("5", {});
+    auto main = start({"RETURN=5", "DIR=" + FData});
+    QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    TWorkstationDriver driver(*main);
+    driver.TypeInto("ebSurname_I", "Kelly");
+    if (otherSave) {
+        // A real second writer: the command-line tool saves the same form.
+        QProcess cuform;
+        cuform.start(QStringLiteral(CU_CUFORM), {"set", FData + "/5.FRM", "7=Other"});
+        QVERIFY(cuform.waitForFinished());
+        QCOMPARE(cuform.exitCode(), 0);
+        QCOMPARE(savedField("5", 7), std::string("Other"));
+    }
+    if (closing)
+        FAnswers << QMessageBox::Yes; // "Save changes?"
+    if (answer >= 0)
+        FAnswers << QMessageBox::StandardButton(answer);
+    if (closing)
+        main->mnuExit->trigger();
+    else
+        QTest::mouseClick(main->btnSave, Qt::LeftButton);
+
+    const QString question = QStringLiteral("The form was changed by another program since it "
+                                            "was opened. Overwrite it with your changes?");
+    QCOMPARE(texts().contains(question), otherSave);
+    QTEST(QString::fromStdString(savedField("5", 7)), "surname");
+    QCOMPARE(main->isVisible(), open);
+    QCOMPARE(main->Saved(), answer == -1 || answer == QMessageBox::Yes);
+    if (!open) {
+        const auto messages = received(*FHost);
+        QCOMPARE(messages.last().WParam, main->Saved() ? 65538u : 65537u);
+    } else if (answer == QMessageBox::Yes || !otherSave) {
+        // Once saved here, the next save asks nothing.
+        FMessages.clear();
+        QTest::mouseClick(main->btnSave, Qt::LeftButton);
+        QVERIFY(FMessages.isEmpty());
+    }
 }
 
 QTEST_MAIN(TestMain)
