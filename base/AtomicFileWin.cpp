@@ -6,6 +6,7 @@
 
 #include "base/Exceptions.h"
 #include "base/TextUtils.h"
+#include "base/WholeFileErrors.h"
 #include "base/WindowsErrorText.h"
 
 #include <windows.h>
@@ -42,6 +43,34 @@ HANDLE claimTemporary(const std::string& tempPath) {
     }
 }
 
+struct ClosesHandle {
+    HANDLE handle;
+    ~ClosesHandle() { ::CloseHandle(handle); }
+};
+
+// A generated file replaces only an older copy of its own kind (or an empty file, which holds
+// nothing to lose): anything else at its name is some other file that happens to share it.
+void checkKind(const std::string& path, GeneratedKind kind) {
+    if (kind.Signature.empty())
+        return;
+    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return;
+        fail(path, error);
+    }
+    ClosesHandle closes{file};
+    std::string head(kind.Signature.size(), '\0');
+    DWORD got = 0;
+    if (!::ReadFile(file, head.data(), DWORD(head.size()), &got, nullptr))
+        fail(path, ::GetLastError());
+    if (got != 0 && std::string_view(head).substr(0, got) != kind.Signature)
+        RefuseWrite(path, "the file there is not " + std::string(kind.Name));
+}
+
 bool writeAll(HANDLE file, std::string_view bytes) {
     while (!bytes.empty()) {
         DWORD written = 0;
@@ -55,13 +84,18 @@ bool writeAll(HANDLE file, std::string_view bytes) {
 
 } // namespace
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+// The replacing move acts on the name itself: a link there is replaced, never written through.
+static void writeReplacing(const std::string& path, std::string_view bytes, GeneratedKind kind) {
     // A file marked read-only is not replaced. Windows refuses the replacing move itself; the
     // check comes first so that not even the temporary file is written, and so that every
     // system that runs this build (Wine allows the move) behaves alike.
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        RefuseWrite(path, "it is a folder, not a regular file");
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        fail(path, ERROR_ACCESS_DENIED);
+        RefuseWrite(path, ReadOnlyReason);
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        checkKind(path, kind);
     const std::string tempPath = temporaryName(path);
     HANDLE file = claimTemporary(tempPath);
     if (file == INVALID_HANDLE_VALUE) {
@@ -86,4 +120,19 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
         ::DeleteFileA(tempPath.c_str());
         fail(path, error);
     }
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    writeReplacing(path, bytes, {});
+}
+
+void WriteGeneratedFile(const std::string& path, std::string_view bytes, GeneratedKind kind) {
+    writeReplacing(path, bytes, kind);
+}
+
+// A save in progress holds its temporary file open without sharing, so only a leftover can be
+// deleted.
+void RemoveLeftoverTemporary(const std::string& path) {
+    if (!TrimBlanks(path.substr(FileNameStart(path))).empty())
+        ::DeleteFileA(temporaryName(path).c_str());
 }

@@ -36,7 +36,10 @@ Reads and writes a client's CU client update form file (.FRM).
 Commands:
   show FILE               Print every non-empty field as NUMBER<TAB>MEANING<TAB>VALUE.
   get FILE N              Print the value of field N as stored, then a newline.
-  set FILE N=VALUE...     Set fields and save the file; a missing file starts an empty form.
+  set [--any-form] FILE N=VALUE...
+                          Set fields and save the file; a missing file starts an empty form.
+                          A file marked as another kind of form is refused and left as it
+                          is; --any-form rewrites it as a CU form all the same.
   tags FILE               Print the ELS tag lines the form produces (CR LF after each line),
                           with the derived fields recomputed; the file is not changed.
   validate [--all | -v] [--json] [-r] [-j N] FILE|FOLDER...
@@ -69,6 +72,12 @@ A progress bar appears on standard error when it is a terminal and the run is lo
 
 In listed values and in VALUE, \r, \n, \t and \\ stand for carriage return, line feed, tab
 and backslash.
+
+File names in plain output show control characters visibly, so a name stays on its line and
+sends nothing to the terminal: \\ for a backslash, \n, \r, \t, \e for line feed, carriage
+return, tab and escape, \xHH for any other control byte. In --json output "file" is the name
+as UTF-8; a name that is not UTF-8 has its bytes there as U+FFFD and exactly in "fileBytes",
+two lowercase hex digits per byte.
 
 Exit status: 0 on success; 1 when a validated form has a V error (it cannot be lodged);
 2 when a file is missing, unreadable, damaged or cannot be written, is no form file (not a
@@ -104,8 +113,13 @@ int CuformApp::dispatch(const std::vector<std::string>& Args) {
         return show(Args[1]);
     if (command == "get" && operands == 2)
         return get(Args[1], Args[2]);
-    if (command == "set" && operands >= 2)
-        return set(Args[1], std::vector<std::string>(Args.begin() + 2, Args.end()));
+    if (command == "set") {
+        const bool anyForm = operands >= 1 && Args[1] == "--any-form";
+        const std::size_t first = anyForm ? 2 : 1; // the form file
+        if (Args.size() >= first + 2)
+            return set(Args[first], std::vector<std::string>(Args.begin() + first + 1, Args.end()),
+                       anyForm);
+    }
     if (command == "tags" && operands == 1)
         return tags(Args[1]);
     if (command == "validate" && operands >= 1)
@@ -157,7 +171,7 @@ int CuformApp::usage(std::ostream& Stream, int Status) {
 }
 
 int CuformApp::fail(const std::string& Subject, const std::string& What) {
-    FErr << "cuform: " << Subject << ": " << What << '\n';
+    FErr << "cuform: " << ShownName(Subject) << ": " << ShowNameIn(What, Subject) << '\n';
     return ExitBadInput;
 }
 
@@ -202,7 +216,8 @@ int CuformApp::get(const std::string& File, const std::string& Field) {
     return ExitOk;
 }
 
-int CuformApp::set(const std::string& File, const std::vector<std::string>& Assignments) {
+int CuformApp::set(const std::string& File, const std::vector<std::string>& Assignments,
+                   bool AnyForm) {
     // Every assignment is checked before the form is touched, so a bad one changes nothing.
     std::vector<std::pair<int, std::string>> values;
     for (const std::string& assignment : Assignments) {
@@ -222,6 +237,11 @@ int CuformApp::set(const std::string& File, const std::vector<std::string>& Assi
     form.FileName = File;
     try {
         form.LoadFromFile();
+        // Saving writes a CU form: another program's form would silently become one, and its
+        // own fields would be read by that program as whatever the CU form put there.
+        if (!AnyForm && !form.HeaderRead.empty() && IsForeignForm(form))
+            return fail(File, "not a CU form file (identification differs); not changed (set "
+                              "--any-form rewrites it as a CU form)");
         for (auto& [fieldNo, value] : values)
             form.SetField(fieldNo, std::move(value));
         form.SaveToFile();
@@ -310,10 +330,17 @@ int CuformApp::runBatch(const BatchArguments& Arguments, BatchSummary* Summary,
 
     ProgressBar progress(FErr, FErrIsTerminal, files.size());
     // Each thread keeps its own checker, and with it its validation object, for all its forms.
-    const auto makeWorker = [&Job]() -> OrderedBatchRunner::Worker {
+    // The checker words its lines with each name as given; a name that holds control
+    // characters is shown quoted in plain lines (JSON escapes it itself).
+    const bool plainOut = !Arguments.Json;
+    const auto makeWorker = [&Job, plainOut]() -> OrderedBatchRunner::Worker {
         auto checker = std::make_shared<FormChecker>();
-        return [checker, &Job](const std::string& File) {
-            return Job(*checker, File);
+        return [checker, &Job, plainOut](const std::string& File) {
+            FormReport report = Job(*checker, File);
+            report.Err = ShowNameIn(std::move(report.Err), File);
+            if (plainOut)
+                report.Out = ShowNameIn(std::move(report.Out), File);
+            return report;
         };
     };
     OrderedBatchRunner::Run(files, Arguments.threads(), makeWorker,

@@ -58,7 +58,9 @@ private:
     int dispatch(const std::vector<std::string>& Args);
     int show(const std::string& File);
     int get(const std::string& File, const std::string& Field);
-    int set(const std::string& File, const std::vector<std::string>& Assignments);
+    // AnyForm: a file marked as another kind of form is rewritten as a CU form; without it such
+    // a file is refused and left as it is.
+    int set(const std::string& File, const std::vector<std::string>& Assignments, bool AnyForm);
     int tags(const std::string& File);
     int validate(const std::vector<std::string>& Args);
     int els(const std::vector<std::string>& Args);

@@ -2,6 +2,7 @@
 
 #include "cli/FormLoading.h"
 #include "cli/JsonText.h"
+#include "cli/OrderedBatchRunner.h"
 
 #include "engine/store/CU2004FormFileObject.h"
 #include "engine/store/ELSFile.h"
@@ -9,11 +10,13 @@
 #include "engine/validation/ValidateClient.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
 constexpr const char* Program = "cuform";
 constexpr const char* ErrorLineEnd = "\r\n"; // as the ATO's error lines end everywhere
+constexpr const char* OutOfMemory = "out of memory";
 
 std::string problemLine(const std::string& File, std::string_view What) {
     std::string line = Program;
@@ -75,8 +78,8 @@ void appendJsonFindings(std::string& Out, const std::vector<TValidationFinding>&
 
 // {"file":..., "verdict":..., then what follows from the caller.
 std::string jsonStart(const std::string& File, std::string_view Verdict) {
-    std::string line = "{\"file\":";
-    AppendJsonString(line, File, TextSource::FileName);
+    std::string line = "{";
+    AppendJsonFileMembers(line, File);
     appendJsonField(line, "verdict", Verdict, TextSource::FormText);
     return line;
 }
@@ -114,7 +117,9 @@ FormReport unreadable(const std::string& File, const std::string& Problem,
 
 } // namespace
 
-FormChecker::FormChecker() : FValidation(std::make_unique<TCU2004Validation>()) {}
+// The validation object is made by the first check, where running out of memory is that form's
+// failure rather than the batch's.
+FormChecker::FormChecker() = default;
 
 FormChecker::~FormChecker() = default;
 
@@ -132,25 +137,59 @@ bool FormChecker::check(TCU2004FormFileObject& Form, const std::string& File, bo
                         bool CollectFindings, TValidateClientResult& Result, std::string& Problem,
                         std::string& Warning) {
     if (auto problem = LoadFormFile(Form, File)) {
+        if (*problem == ProblemOf(std::bad_alloc()))
+            throw std::bad_alloc(); // for validate and writeEls to decide on
         Problem = std::move(*problem);
         return false;
     }
     if (IsForeignForm(Form))
         Warning = problemLine(File, ForeignFormWarning);
     try {
+        if (!FValidation)
+            FValidation = std::make_unique<TCU2004Validation>();
         Result = ValidateClient(
             Form, *FValidation,
             {.StopAtFirstError = StopAtFirstError, .CollectFindings = CollectFindings});
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         Problem = ProblemOf(e);
-        // A run that ended half way is not reused: the next form starts from a fresh object.
-        FValidation = std::make_unique<TCU2004Validation>();
+        // A run that ended half way is not reused: the next form starts from a fresh object,
+        // made then, when this form's memory is free again.
+        FValidation.reset();
         return false;
     }
     return true;
 }
 
+// Running out of memory anywhere in working a form, by the time it is caught the form has been
+// freed. Where other threads work on forms of their own, their memory may be what was missing:
+// the batch runner tries the form again when it is alone. Otherwise it is that form's failure,
+// and the batch goes on with the next.
 FormReport FormChecker::validate(const std::string& File, Style Wording, bool StopAtFirstError) {
+    try {
+        return validateForm(File, Wording, StopAtFirstError);
+    } catch (const std::bad_alloc&) {
+        FValidation.reset();
+        if (OrderedBatchRunner::RetriesOutOfMemory())
+            throw;
+        return unreadable(File, OutOfMemory, Wording);
+    }
+}
+
+FormReport FormChecker::writeEls(const std::string& File) {
+    try {
+        return writeFormEls(File);
+    } catch (const std::bad_alloc&) {
+        FValidation.reset();
+        if (OrderedBatchRunner::RetriesOutOfMemory())
+            throw;
+        return unreadable(File, OutOfMemory, Style::ErrorLines);
+    }
+}
+
+FormReport FormChecker::validateForm(const std::string& File, Style Wording,
+                                     bool StopAtFirstError) {
     TCU2004FormFileObject form;
     TValidateClientResult result;
     std::string problem, warning;
@@ -182,7 +221,7 @@ FormReport FormChecker::validate(const std::string& File, Style Wording, bool St
     return report;
 }
 
-FormReport FormChecker::writeEls(const std::string& File) {
+FormReport FormChecker::writeFormEls(const std::string& File) {
     TCU2004FormFileObject form;
     TValidateClientResult result;
     std::string problem, warning;

@@ -37,6 +37,8 @@ public:
     static std::string VerdictLine(const std::string& File, std::size_t VErrors, std::size_t Notes);
 
 private:
+    FormReport validateForm(const std::string& File, Style Wording, bool StopAtFirstError);
+    FormReport writeFormEls(const std::string& File);
     // Loads and validates; false (with Problem) when the file cannot be read or its tag lines
     // cannot be parsed. Warning gets the line for a file marked as another kind of form.
     bool check(TCU2004FormFileObject& Form, const std::string& File, bool StopAtFirstError,

@@ -1,5 +1,7 @@
 #include "cli/FormFileList.h"
 
+#include "cli/FormLoading.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -96,7 +98,7 @@ void FormFileList::addFolder(const std::string& Folder, bool Recursive,
                              std::vector<std::string>& Files, std::vector<std::string>& Problems) {
     std::vector<FolderEntry> entries;
     if (const int error = listFolder(Folder, Recursive, entries)) {
-        Problems.push_back(Folder + ": cannot read the folder: " + std::strerror(error));
+        Problems.push_back(ShownName(Folder) + ": cannot read the folder: " + std::strerror(error));
         return;
     }
     for (const FolderEntry& entry : entries) {

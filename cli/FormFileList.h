@@ -12,7 +12,7 @@
 class FormFileList {
 public:
     // The files in the order of the operands. A folder that cannot be listed adds a line
-    // "FOLDER: problem" to Problems and nothing to the list.
+    // "FOLDER: problem" to Problems (the folder as ShownName shows it) and nothing to the list.
     static std::vector<std::string> Expand(const std::vector<std::string>& Operands, bool Recursive,
                                            std::vector<std::string>& Problems);
 

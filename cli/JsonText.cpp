@@ -73,8 +73,9 @@ void appendEscaped(std::string& Out, char32_t Code) {
     appendUtf8(Out, Code);
 }
 
-// The length of the UTF-8 sequence starting at Text[Pos], or 0 when none starts there.
-std::size_t utf8SequenceLength(std::string_view Text, std::size_t Pos) {
+} // namespace
+
+std::size_t Utf8SequenceLength(std::string_view Text, std::size_t Pos) {
     const auto byte = [&](std::size_t i) {
         return static_cast<unsigned char>(Text[Pos + i]);
     };
@@ -108,18 +109,24 @@ std::size_t utf8SequenceLength(std::string_view Text, std::size_t Pos) {
     return length;
 }
 
+namespace {
+
 void appendFormText(std::string& Out, std::string_view Text) {
     for (char c : Text)
         appendEscaped(Out, windows1252(static_cast<unsigned char>(c)));
 }
 
-// UTF-8: ASCII bytes are escaped where needed, longer sequences copied as they are.
+// UTF-8: ASCII bytes are escaped where needed, longer sequences copied as they are, and a byte
+// that starts no sequence is the replacement character.
 void appendUtf8Text(std::string& Out, std::string_view Text) {
+    constexpr char32_t Replacement = 0xFFFD;
     for (std::size_t pos = 0; pos < Text.size();) {
-        const std::size_t length = utf8SequenceLength(Text, pos);
+        const std::size_t length = Utf8SequenceLength(Text, pos);
         const auto lead = static_cast<unsigned char>(Text[pos]);
-        if (length <= 1) // ASCII, or a byte that starts no sequence
-            appendEscaped(Out, windows1252(lead));
+        if (length == 0)
+            appendUtf8(Out, Replacement);
+        else if (length == 1)
+            appendEscaped(Out, lead);
         else if (length == 2 && lead == 0xC2) // U+0080 to U+00BF: the C1 controls are escaped
             appendEscaped(Out, static_cast<unsigned char>(Text[pos + 1]));
         else
@@ -132,7 +139,7 @@ void appendUtf8Text(std::string& Out, std::string_view Text) {
 
 bool IsValidUtf8(std::string_view Text) {
     for (std::size_t pos = 0; pos < Text.size();) {
-        const std::size_t length = utf8SequenceLength(Text, pos);
+        const std::size_t length = Utf8SequenceLength(Text, pos);
         if (length == 0)
             return false;
         pos += length;
@@ -142,9 +149,24 @@ bool IsValidUtf8(std::string_view Text) {
 
 void AppendJsonString(std::string& Out, std::string_view Text, TextSource Source) {
     Out += '"';
-    if (Source == TextSource::FileName && IsValidUtf8(Text))
+    if (Source == TextSource::FileName)
         appendUtf8Text(Out, Text);
     else
         appendFormText(Out, Text);
+    Out += '"';
+}
+
+void AppendJsonFileMembers(std::string& Out, std::string_view Name) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    Out += "\"file\":";
+    AppendJsonString(Out, Name, TextSource::FileName);
+    if (IsValidUtf8(Name))
+        return;
+    Out += ",\"fileBytes\":\"";
+    for (char c : Name) {
+        const auto byte = static_cast<unsigned char>(c);
+        Out += Hex[byte >> 4];
+        Out += Hex[byte & 0xF];
+    }
     Out += '"';
 }

@@ -10,13 +10,24 @@
 // Where the bytes of a text come from, which decides how bytes from 0x80 up are read.
 enum class TextSource {
     FormText, // Windows-1252, always
-    FileName, // kept as they are when they are valid UTF-8, else read as Windows-1252: a
-              // practice's folders copied from Windows may still carry single-byte names
+    FileName, // UTF-8 kept as it is; a byte that starts no UTF-8 sequence is shown as U+FFFD.
+              // Guessing a code page would show "\xE9.FRM" and "\xC3\xA9.FRM" as one name.
 };
 
 // Appends Text to Out as a JSON string, quotes included: UTF-8, with quote, backslash and every
 // control character escaped.
 void AppendJsonString(std::string& Out, std::string_view Text, TextSource Source);
+
+// Appends the members naming a file, without braces: "file":NAME, and when the name is not
+// valid UTF-8 also "fileBytes":HEX. NAME is the name as a FileName text (UTF-8 as it is, so
+// a valid name needs nothing more). HEX is every byte of the name as two lowercase hex digits
+// ("\xE9.FRM" gives "e92e46524d"), so the name is recovered exactly: from fileBytes when it is
+// there, else from file. Two different names never give the same pair.
+void AppendJsonFileMembers(std::string& Out, std::string_view Name);
+
+// The length of the UTF-8 sequence starting at Text[Pos] (Pos < Text.size()), or 0 when none
+// starts there.
+std::size_t Utf8SequenceLength(std::string_view Text, std::size_t Pos);
 
 // True when Text is well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
 bool IsValidUtf8(std::string_view Text);

@@ -61,6 +61,9 @@ struct LastErrorRecord {
 // All the library holds between calls.
 struct Library {
     std::unique_ptr<TCU2004FormFileObject> FormObject;
+    // The open form's load failed: it holds only the part that was read, so neither its
+    // verdict nor an ELS file built from it says anything true about the client's form.
+    bool LoadFailed = false;
     LastErrorRecord LastError; // of the last failed call
     std::string ReturnBuffer;  // what GetFieldPCharStr and GetFieldPCharAll point into
     TxMessageHandler Handler = nullptr;
@@ -160,14 +163,30 @@ std::string errorListText() {
     return TagLinesText(ValidateClient(openForm(), {.CollectFindings = false}).Errors);
 }
 
+// Commands 2 and 3 on a form that did not load whole would judge, and lodge, a different form.
+void refuseUnloadedForm() {
+    Library& lib = library();
+    if (lib.LoadFailed)
+        throw EInOutError("The form file \"" + lib.FormObject->FileName +
+                          "\" could not be read completely when it was opened; it is not "
+                          "validated and no ELS file is written from the part that was read");
+}
+
+// Whatever command 1 is given, the form open before is closed first: a host that goes on after
+// a refused open must not write the next client's fields into the previous client's form.
 int32_t openCommand(const char* FileName) {
     Library& lib = library();
     lib.FormObject.reset();
+    lib.LoadFailed = false;
+    if (TrimBlanks(FileName).empty())
+        return TX_NULL_FILE_NAME;
     // The new form is open before it loads, so after a failed load it holds what was read.
     lib.FormObject = std::make_unique<TCU2004FormFileObject>();
     TCU2004FormFileObject& form = *lib.FormObject;
     form.FileName = FileName;
+    lib.LoadFailed = true;
     form.LoadFromFile();
+    lib.LoadFailed = false;
     return FileExists(form.FileName) && form.HeaderRead != form.Identification ? TX_NOT_A_CU_FORM
                                                                                : TX_DONE;
 }
@@ -180,16 +199,19 @@ int32_t runCommand(int32_t Command, const char* FileName) {
     case TX_VALIDATE:
         if (!lib.FormObject)
             return TX_HOST_OR_NO_FORM;
+        refuseUnloadedForm();
         return validateOpenForm() ? TX_DONE : TX_VEDIT_ERRORS;
     case TX_VALIDATE_AND_WRITE_ELS:
         if (!lib.FormObject)
             return TX_HOST_OR_NO_FORM;
+        refuseUnloadedForm();
         if (!validateOpenForm())
             return TX_VEDIT_ERRORS;
         WriteELSFile(lib.FormObject->FileName, lib.FormObject->TagLines);
         return TX_DONE;
     case TX_CLOSE:
         lib.FormObject.reset();
+        lib.LoadFailed = false;
         return TX_DONE;
     case TX_SAVE:
         if (!lib.FormObject)
@@ -328,8 +350,9 @@ int32_t TXAPI txDoCommand(int32_t Command, const char* FileName, int32_t /*Reser
         if (!CheckHostProgram(CurrentExecutablePath(), showMessage))
             return TX_HOST_OR_NO_FORM;
         library().fixFormats();
-        // A name of blanks names no file; the open form, if any, stays as it is.
-        if (Command == TX_OPEN && (!FileName || TrimBlanks(FileName).empty()))
+        // No name at all is no open: the open form, if any, stays as it is. A name of blanks
+        // is an open that names no file (openCommand).
+        if (Command == TX_OPEN && !FileName)
             return TX_NULL_FILE_NAME;
         return runCommand(Command, FileName);
     });

@@ -42,7 +42,7 @@ extern "C" {
 #define TX_DONE 0
 #define TX_VEDIT_ERRORS (-1)    /* commands 2, 3: validation found V errors; no ELS file */
 #define TX_HOST_OR_NO_FORM (-2) /* host too old (any command), or commands 2, 3, 5 without form */
-#define TX_NULL_FILE_NAME (-3)  /* command 1 without a file name (null, empty or blanks) */
+#define TX_NULL_FILE_NAME (-3)  /* command 1, no name: null keeps an open form, blanks close it */
 #define TX_UNKNOWN_COMMAND (-4) /* command not 1 to 5 */
 #define TX_NOT_A_CU_FORM (-6)   /* command 1: the file is of another form type; it stays open */
 #define TX_FAILED (-99)         /* an error without a code of its own: see txGetLastError */

@@ -29,5 +29,7 @@ void TPdfDocument::Write(const std::string& Path) {
     if (FPainter.isActive() && !FPainter.end())
         throw EInOutError("Cannot write file \"" + Path + "\": the PDF cannot be completed");
     const QByteArray& bytes = FBuffer.data();
-    WriteFileAtomically(Path, std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    // Only an older PDF is replaced: a form or any other document at the name is refused.
+    WriteGeneratedFile(Path, std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                       {"a PDF document", "%PDF-"});
 }

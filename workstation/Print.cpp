@@ -1,5 +1,6 @@
 #include "workstation/Print.h"
 
+#include "base/AtomicFile.h"
 #include "controls/FormText.h"
 #include "controls/ShortDate.h"
 #include "engine/store/CU2004FormFileObject.h"
@@ -8,8 +9,11 @@
 #include "workstation/PdfDocument.h"
 
 #include <span>
+#include <string_view>
+#include <utility>
 
 #include <QAction>
+#include <QBuffer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -26,6 +30,19 @@
 #include <QToolBar>
 
 namespace {
+
+GeneratedKind imageKind(std::string_view Format) {
+    // Each image format's own first bytes: only an older image of the format is replaced.
+    static constexpr std::pair<std::string_view, GeneratedKind> kinds[] = {
+        {"png", {"a PNG image", "\x89PNG"}},
+        {"jpeg", {"a JPEG image", "\xFF\xD8\xFF"}},
+        {"bmp", {"a BMP image", "BM"}},
+    };
+    for (const auto& [format, kind] : kinds)
+        if (format == Format)
+            return kind;
+    return {};
+}
 
 using TItem = TPrintReport::TItem;
 using TKind = TPrintReport::TItemKind;
@@ -469,11 +486,24 @@ bool TdmPrintCU::ExportImages(const QString& Path, const char* Format, int Dpi, 
             painter.translate(TPrintReport::Margin * dotsPerMm, TPrintReport::Margin * dotsPerMm);
             TPrintReport::PaintPage(painter, pages[i]);
         }
+        // Encoded in memory and written as every generated file is: a link planted at the name
+        // is replaced, never followed, and nothing but an older file is replaced.
         const QString path = PageImagePath(Path, int(i) + 1);
-        QImageWriter writer(path, Format);
+        QBuffer encoded;
+        encoded.open(QIODevice::WriteOnly);
+        QImageWriter writer(&encoded, Format);
         if (!writer.write(image)) {
             Error = QStringLiteral("The image %1 cannot be written: %2")
                         .arg(path, writer.errorString());
+            return false;
+        }
+        const QByteArray& bytes = encoded.data();
+        try {
+            WriteGeneratedFile(path.toLocal8Bit().toStdString(),
+                               std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                               imageKind(Format));
+        } catch (const std::exception& e) {
+            Error = QString::fromLocal8Bit(e.what());
             return false;
         }
     }

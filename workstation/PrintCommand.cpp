@@ -30,7 +30,8 @@ Options:
   --help          Show this help.
 
 One line per printed form, FILE: PDF. A PDF is written whole or not at all, and never over a
-form file.
+form file or any other file that is not a PDF. Two forms whose PDFs beside them would be one
+file (1234.FRM and 1234.frm) are an error for the second, which is not printed.
 
 Exit status: 0 when every form was printed; 2 when a file is missing, unreadable or damaged, a
 PDF cannot be written, or an argument is wrong.
@@ -57,15 +58,32 @@ bool sameFile(const std::filesystem::path& A, const std::filesystem::path& B) {
     return !ecA && !ecB && a == b;
 }
 
+// The first Count bytes of a regular file at Path itself (a link there is the writer's
+// concern, and anything else is not read at all); empty when there is none.
+std::string headOf(const std::string& Path, std::size_t Count) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(Path, ec)))
+        return {};
+    std::string head(Count, '\0');
+    std::ifstream in(Path, std::ios::binary);
+    in.read(head.data(), std::streamsize(head.size()));
+    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return head;
+}
+
 // A file that begins as a CU form file does: whatever its name, no PDF replaces it.
 bool holdsForm(const std::string& Path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(Path, ec))
-        return false;
     const std::string_view identification = TCU2004FormFileObject::IdentificationText;
-    std::string head(identification.size(), '\0');
-    std::ifstream in(Path, std::ios::binary);
-    return in.read(head.data(), std::streamsize(head.size())) && head == identification;
+    return headOf(Path, identification.size()) == identification;
+}
+
+// A regular file there that is not a PDF: someone's other document, which a PDF must not
+// replace because it shares the name.
+bool holdsOtherThanPdf(const std::string& Path) {
+    constexpr std::string_view PdfSignature = "%PDF-";
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(Path, ec)) &&
+           headOf(Path, PdfSignature.size()) != PdfSignature;
 }
 
 } // namespace
@@ -131,20 +149,31 @@ std::optional<TPrintCommand::TOptions> TPrintCommand::parse(const std::vector<st
 
 int TPrintCommand::printEach(const std::vector<std::string>& Files) {
     int status = ExitOk;
+    std::vector<std::pair<std::string, std::string>> written; // each PDF and its form
     for (const std::string& file : Files)
-        if (!printBeside(file, Files))
+        if (!printBeside(file, Files, written))
             status = ExitFailed;
     return status;
 }
 
-bool TPrintCommand::printBeside(const std::string& File, const std::vector<std::string>& Files) {
+bool TPrintCommand::printBeside(const std::string& File, const std::vector<std::string>& Files,
+                                std::vector<std::pair<std::string, std::string>>& Written) {
     TCU2004FormFileObject form;
     TdmPrintCU print;
     if (!loadForm(File, form, print))
         return false;
     const std::string pdf = PdfBeside(File);
+    // x.FRM and x.frm both give x.pdf: the second would replace the first one's copy unseen.
+    const auto earlier = std::find_if(Written.begin(), Written.end(), [&](const auto& entry) {
+        return sameFile(entry.first, pdf);
+    });
+    if (earlier != Written.end()) {
+        fail(File, "not printed: " + ShownName(pdf) + " is the PDF of " +
+                       ShownName(earlier->second) + ", printed before in this run");
+        return false;
+    }
     if (const std::string why = refusal(pdf, Files); !why.empty()) {
-        fail(File, "not printed: " + pdf + ' ' + why);
+        fail(File, "not printed: " + ShownName(pdf) + ' ' + why);
         return false;
     }
     try {
@@ -155,7 +184,8 @@ bool TPrintCommand::printBeside(const std::string& File, const std::vector<std::
         fail(File, "not printed: " + ProblemOf(e));
         return false;
     }
-    FOut << File << ": " << pdf << '\n';
+    Written.emplace_back(pdf, File);
+    FOut << ShownName(File) << ": " << ShownName(pdf) << '\n';
     return true;
 }
 
@@ -193,7 +223,7 @@ int TPrintCommand::printInto(const std::string& Pdf, const std::vector<std::stri
         return ExitFailed;
     }
     for (const std::string& file : printed)
-        FOut << file << ": " << Pdf << '\n';
+        FOut << ShownName(file) << ": " << ShownName(Pdf) << '\n';
     return status;
 }
 
@@ -213,6 +243,8 @@ std::string TPrintCommand::refusal(const std::string& Pdf, const std::vector<std
         return "is one of the forms to print";
     if (holdsForm(Pdf))
         return "is a form file";
+    if (holdsOtherThanPdf(Pdf))
+        return "is a file that is not a PDF";
     return {};
 }
 
@@ -224,6 +256,6 @@ int TPrintCommand::usage(std::ostream& Stream, int Status) {
 void TPrintCommand::fail(const std::string& Subject, const std::string& What) {
     FErr << Program << ": ";
     if (!Subject.empty())
-        FErr << Subject << ": ";
-    FErr << What << '\n';
+        FErr << ShownName(Subject) << ": ";
+    FErr << ShowNameIn(What, Subject) << '\n';
 }

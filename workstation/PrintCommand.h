@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QDateTime>
@@ -17,7 +18,8 @@ class TdmPrintCU;
 // written beside it (1234.FRM gives 1234.pdf); with --pdf every form goes into that one file, in
 // the order given, each from a new page. A file that cannot be read is one line on the error
 // stream and the others are still printed. A PDF is written whole or not at all, and never over a
-// form file.
+// form file or another file that is not a PDF; two forms that would share one PDF beside them
+// are an error for the second.
 class TPrintCommand {
 public:
     static constexpr int ExitOk = 0;
@@ -41,7 +43,10 @@ private:
 
     std::optional<TOptions> parse(const std::vector<std::string>& Args);
     int printEach(const std::vector<std::string>& Files);
-    bool printBeside(const std::string& File, const std::vector<std::string>& Files);
+    // Written: the PDFs this run has written beside their forms (PDF, form), none of which
+    // another form of the run may replace.
+    bool printBeside(const std::string& File, const std::vector<std::string>& Files,
+                     std::vector<std::pair<std::string, std::string>>& Written);
     int printInto(const std::string& Pdf, const std::vector<std::string>& Files);
 
     // Loads a form and validates it quietly; false (after reporting) when it cannot be read.

@@ -23,5 +23,6 @@ std::string TagLinesText(const std::vector<std::string>& Lines) {
 }
 
 void WriteELSFile(const std::string& FormFileName, const std::vector<std::string>& Lines) {
-    WriteFileAtomically(ELSFileName(FormFileName), TagLinesText(Lines));
+    // Every tag line begins with "^": a file at the name that does not is no older ELS file.
+    WriteGeneratedFile(ELSFileName(FormFileName), TagLinesText(Lines), {"an ELS tag file", "^"});
 }

@@ -5,6 +5,8 @@
 #include "base/TextUtils.h"
 #include "base/WholeFile.h"
 
+#include <algorithm>
+
 namespace {
 
 const std::string EmptyValue;
@@ -37,6 +39,44 @@ std::size_t countValues(std::string_view Data, std::size_t Pos) {
         ++count;
     }
     return count;
+}
+
+// The records after the header (each value, and each page block with its values), counted
+// without building any and only as far as Limit + 1. Where the layout breaks off the count
+// stops, and the reader reports that damage itself when it gets there.
+std::size_t countRecords(std::string_view Data, std::size_t Pos, std::size_t Limit) {
+    constexpr std::size_t PageHeaderSize = 9; // marker, group, page, count
+    std::size_t count = 0;
+    std::size_t pageValuesLeft = 0;
+    while (count <= Limit && Data.size() - Pos >= 2) {
+        const std::uint16_t length = wordAt(Data, Pos);
+        if (pageValuesLeft == 0 && length == PageMarkerWord && Data.size() - Pos >= 4 &&
+            wordAt(Data, Pos + 2) == PageMarkerWord) {
+            if (Data.size() - Pos < PageHeaderSize)
+                break;
+            pageValuesLeft = wordAt(Data, Pos + PageHeaderSize - 2);
+            Pos += PageHeaderSize;
+            ++count;
+            continue;
+        }
+        if (Data.size() - Pos - 2 < length)
+            break;
+        Pos += 2 + std::size_t{length};
+        ++count;
+        if (pageValuesLeft > 0)
+            --pageValuesLeft;
+    }
+    return count;
+}
+
+std::string recordLimitText() {
+    return std::to_string(TFormFileObject::MaxRecords) + " records (values and worksheet pages)";
+}
+
+[[noreturn]] void tooLargeToSave(std::size_t Bytes) {
+    throw ERangeError(
+        "The form would fill " + std::to_string(Bytes) + " bytes; a form file holds at most " +
+        std::to_string(TFormFileObject::MaxFileSize) + " bytes, so it could not be read back");
 }
 
 void checkIndex(long long Index) {
@@ -230,6 +270,12 @@ void TFormFileObject::ReadPage() {
     ClearPageSelection();
 }
 
+void TFormFileObject::checkRecordCount(std::string_view Data, std::size_t Pos) const {
+    if (countRecords(Data, Pos, MaxRecords) > MaxRecords)
+        throw EInOutError("Damaged form file: it holds more than " + recordLimitText() +
+                          ", more than any form has");
+}
+
 void TFormFileObject::readFileContent() {
     std::string content;
     try {
@@ -246,6 +292,7 @@ void TFormFileObject::readFileContent() {
     ClosesOnExit<ReadCursor> close{FReadFile};
 
     ReadHeader();
+    checkRecordCount(cursor.Data, cursor.Pos);
     // The fields run to the first page marker. A form has dozens, so they are read here in one
     // loop rather than through IsPageMarkerAhead and ReadValue, with the same checks and errors.
     const std::string_view data = cursor.Data;
@@ -273,6 +320,7 @@ void TFormFileObject::readFileContent() {
 }
 
 bool TFormFileObject::LoadFromFile() {
+    RemoveLeftoverTemporary(FileName); // a killed save's copy of client data goes now
     LastError.clear();
     if (TrimBlanks(FileName).empty()) {
         LastError = "No filename selected";
@@ -359,6 +407,35 @@ void TFormFileObject::WritePages() {
     }
 }
 
+// Refuses, before anything is assembled, a form that the reader would refuse: one with more
+// records than a form file may hold, or whose file would exceed the size the reader accepts.
+void TFormFileObject::checkSavable(std::size_t HeaderSize) const {
+    std::size_t records = Fields.size();
+    std::size_t bytes = HeaderSize;
+    const auto addValues = [&bytes](const std::vector<std::string>& Values) {
+        // Summing stops past the limit, so that it cannot wrap where size_t has 32 bits.
+        for (const std::string& value : Values)
+            if (bytes <= MaxFileSize)
+                bytes += 2 + std::min(value.size(), MaxFileSize);
+    };
+    addValues(Fields);
+    for (const auto& group : Groups) {
+        if (!group)
+            continue;
+        group->forEachPage([&](std::size_t, const TPage& page) {
+            records += 1 + page.size();
+            bytes += 9;
+            if (records <= MaxRecords)
+                addValues(page);
+        });
+    }
+    if (records > MaxRecords)
+        throw ERangeError("The form holds " + std::to_string(records) +
+                          " records; a form file holds at most " + recordLimitText());
+    if (bytes > MaxFileSize)
+        tooLargeToSave(bytes);
+}
+
 bool TFormFileObject::SaveToFile() {
     LastError.clear();
     if (TrimBlanks(FileName).empty()) {
@@ -369,6 +446,7 @@ bool TFormFileObject::SaveToFile() {
         throw EInOutError("The form file \"" + FileName +
                           "\" could not be read completely when it was opened; it is not saved "
                           "over, so nothing in it is lost");
+    checkSavable(Identification.size());
     // The file is assembled in memory first, so a value the format cannot hold fails before
     // the form file is touched, and the old file is replaced only by a complete new one.
     std::string content;
@@ -380,6 +458,8 @@ bool TFormFileObject::SaveToFile() {
         WriteValue(Fields[i], {-1, 0, static_cast<int>(i)});
     if (!Groups.empty())
         WritePages();
+    if (content.size() > MaxFileSize) // a header of another length than the identification
+        tooLargeToSave(content.size());
     WriteFileAtomically(FileName, content);
     return true;
 }

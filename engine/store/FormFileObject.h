@@ -30,6 +30,11 @@ public:
     // Every value of fields 0 to 499 at the longest length fills 32 MB; a file larger than
     // twice that is no form file, and is refused before it is read.
     static constexpr std::size_t MaxFileSize = 64u << 20;
+    // Records are the values (of fields and of pages) and the worksheet page blocks. A CU form
+    // has a few hundred and no worksheet comes near a million; a file with more is damaged, and
+    // is refused before any record is built: 64 MiB of empty values would otherwise become 33
+    // million empty strings, over a gigabyte. The save refuses a form the reader would refuse.
+    static constexpr std::size_t MaxRecords = 1'000'000;
 
     std::vector<std::string> Fields;
     std::vector<std::unique_ptr<TGroup>> Groups; // a null entry is a hole
@@ -92,4 +97,6 @@ private:
     std::uint16_t readWord();
     void writeWord(std::uint16_t Word);
     std::vector<std::string>& valueListFor(int FieldNo, std::size_t& Index);
+    void checkRecordCount(std::string_view Data, std::size_t Pos) const;
+    void checkSavable(std::size_t HeaderSize) const;
 };

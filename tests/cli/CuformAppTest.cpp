@@ -4,6 +4,7 @@
 #include "engine/store/CU2004FormFileObject.h"
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,6 +20,10 @@ protected:
     TempDir dir;
     std::string file = dir.path("1234.FRM");
     std::string out, err;
+
+    static std::string exampleForm() {
+        return TempDir::readBytes(std::string(CU_EXAMPLES_DIR) + "/client-individual.FRM");
+    }
 
     int run(std::vector<std::string> args) {
         std::ostringstream o, e;
@@ -107,8 +112,9 @@ TEST_F(CuformAppTest, BadInputIsOneLineAndStatusTwo) {
 TEST_F(CuformAppTest, HelpDescribesEveryCommand) {
     EXPECT_EQ(run({"--help"}), 0);
     for (const char* command :
-         {"show FILE", "get FILE N", "set FILE N=VALUE", "tags FILE", "print [--pdf OUT.pdf] FILE",
-          "validate [--all | -v] [--json] [-r] [-j N] FILE|FOLDER", "els [-r] [-j N] FILE|FOLDER"})
+         {"show FILE", "get FILE N", "set [--any-form] FILE N=VALUE", "tags FILE",
+          "print [--pdf OUT.pdf] FILE", "validate [--all | -v] [--json] [-r] [-j N] FILE|FOLDER",
+          "els [-r] [-j N] FILE|FOLDER"})
         EXPECT_THAT(out, HasSubstr(command));
     EXPECT_EQ(run({}), 2);
     EXPECT_THAT(err, HasSubstr("Usage"));
@@ -119,6 +125,71 @@ TEST_F(CuformAppTest, AForeignFileIsShownWithAWarning) {
     EXPECT_EQ(run({"show", file}), 0);
     EXPECT_EQ(out, "0\t\tx\n");
     EXPECT_THAT(err, HasSubstr("warning: not a CU form file"));
+}
+
+TEST_F(CuformAppTest, SetRefusesAFormOfAnotherTypeUnlessAskedToRewriteIt) {
+    const std::string foreign = std::string(50, '#') + std::string("\x01\x00", 2) + "x";
+    TempDir::writeBytes(file, foreign);
+    EXPECT_EQ(run({"set", file, "7=Citizen"}), 2);
+    EXPECT_THAT(err, StartsWith("cuform: " + file + ": not a CU form file"));
+    EXPECT_THAT(err, HasSubstr("--any-form"));
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+    EXPECT_EQ(TempDir::readBytes(file), foreign) << "the other program's form is as it was";
+
+    EXPECT_EQ(run({"set", "--any-form", file}), 2) << "an option is no assignment";
+    EXPECT_EQ(TempDir::readBytes(file), foreign);
+
+    ASSERT_EQ(run({"set", "--any-form", file, "7=Citizen"}), 0) << err;
+    EXPECT_EQ(err, "");
+    EXPECT_THAT(TempDir::readBytes(file),
+                StartsWith(std::string(TCU2004FormFileObject::IdentificationText)));
+    ASSERT_EQ(run({"get", file, "7"}), 0);
+    EXPECT_EQ(out, "Citizen\n");
+}
+
+// A name is bytes: in plain lines a line feed in it must not split its line, nor an escape
+// sequence in it reach the terminal.
+TEST_F(CuformAppTest, NamesWithControlCharactersAreShownQuotedInPlainLines) {
+    struct Case {
+        std::string Name;
+        std::string Shown;
+    };
+    const Case cases[] = {
+        {"a\nb.FRM", "a\\nb.FRM"},
+        {"\x1b[31mred\r.FRM", "\\e[31mred\\r.FRM"},
+        {"tab\there\\back.FRM", "tab\\there\\\\back.FRM"},
+        {"bell\x07\x7f\x9b\xc2\x9b.FRM", "bell\\x07\\x7f\\x9b\\xc2\\x9b.FRM"},
+        {"Ren\xc3\xa9"
+         "e \xe9.FRM",
+         "Ren\xc3\xa9"
+         "e \xe9.FRM"}, // printable characters and other bytes as they are
+    };
+    const std::string folder = dir.path("");
+    const std::string example = exampleForm();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Shown);
+        const std::string form = dir.path(c.Name);
+        const std::string missing = form + ".old";
+        TempDir::writeBytes(form, example);
+
+        EXPECT_EQ(run({"validate", form, missing}), 2);
+        EXPECT_EQ(out, folder + c.Shown + ": passed\n" + folder + c.Shown +
+                           ".old: unreadable\n2 forms: 1 passed, 0 with V errors, 1 unreadable\n");
+        EXPECT_EQ(err, "cuform: " + folder + c.Shown + ".old: no such file\n");
+
+        EXPECT_EQ(run({"show", missing}), 2);
+        EXPECT_EQ(err, "cuform: " + folder + c.Shown + ".old: no such file\n");
+        EXPECT_EQ(run({"get", form, "999"}), 2);
+        EXPECT_THAT(err, StartsWith("cuform: " + folder + c.Shown + ": field 999: "));
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+
+        // The store's own message quotes the name as well.
+        std::filesystem::create_directory(form + ".d");
+        EXPECT_EQ(run({"show", form + ".d"}), 2);
+        EXPECT_THAT(err, StartsWith("cuform: " + folder + c.Shown + ".d: "));
+        EXPECT_THAT(err, HasSubstr("\"" + folder + c.Shown + ".d\""));
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
 }
 
 TEST_F(CuformAppTest, TheShippedExampleShowsAndBuildsItsTags) {

@@ -223,8 +223,11 @@ TEST_F(CuformBatchTest, JsonLinesParseAndCarryWindows1252TextAsUtf8) {
     ASSERT_EQ(lines.size(), 3u) << "one object per form and nothing else";
 
     const JsonValue& odd = lines[0];
-    EXPECT_EQ(odd["file"].String, dir.path("forms/Ren\xC3\xA9"
-                                           "e\x01.FRM"));
+    EXPECT_EQ(odd["file"].String, dir.path("forms/Ren\xEF\xBF\xBD"
+                                           "e\x01.FRM")); // not UTF-8: the byte is not guessed at
+    const std::string oddName = dir.path("forms/Ren\xE9"
+                                         "e\x01.FRM");
+    EXPECT_EQ(odd["fileBytes"].String.size(), 2 * oddName.size());
     EXPECT_EQ(odd["verdict"].String, "passed");
     EXPECT_TRUE(odd["findings"].Items.empty());
 

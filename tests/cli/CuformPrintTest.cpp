@@ -307,7 +307,15 @@ TEST_F(CuformPrintTest, APdfIsNeverWrittenOverAForm) {
     const std::string b = individual("b.FRM", "Nguyen");
     const std::string other = individual("other.FRM", "Abbott"); // a form not being printed
     const std::string namedPdf = individual("x.pdf", "Okafor");  // a form with a PDF's name
-    const std::vector<std::string> forms{a, b, other, namedPdf};
+    // Files of other kinds: a form of another program, a document, and one beside a form.
+    const std::string foreign = dir.path("foreign.FRM");
+    TempDir::writeBytes(foreign, std::string(50, '#') + std::string("\x01\x00", 2) + "x");
+    const std::string letter = dir.path("letter.pdf");
+    TempDir::writeBytes(letter, "Dear client,\nplease sign.\n");
+    const std::string c = individual("c.FRM", "Abbott");
+    const std::string cPdf = dir.path("c.pdf");
+    TempDir::writeBytes(cPdf, "");
+    const std::vector<std::string> forms{a, b, other, namedPdf, foreign, letter, cPdf};
     std::vector<std::string> before;
     for (const std::string& form : forms)
         before.push_back(TempDir::readBytes(form));
@@ -323,6 +331,11 @@ TEST_F(CuformPrintTest, APdfIsNeverWrittenOverAForm) {
         {{"--pdf", aAgain, b, a}, "cuform-print: " + aAgain + ": not written: it is one of the"},
         {{"--pdf", other, a, b}, "cuform-print: " + other + ": not written: it is a form file"},
         {{namedPdf}, "cuform-print: " + namedPdf + ": not printed: " + namedPdf + " is one of"},
+        {{"--pdf", foreign, a},
+         "cuform-print: " + foreign + ": not written: it is a file that is not a PDF"},
+        {{"--pdf", letter, a},
+         "cuform-print: " + letter + ": not written: it is a file that is not a PDF"},
+        {{c}, "cuform-print: " + c + ": not printed: " + cPdf + " is a file that is not a PDF"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -334,6 +347,27 @@ TEST_F(CuformPrintTest, APdfIsNeverWrittenOverAForm) {
         for (std::size_t i = 0; i < forms.size(); ++i)
             EXPECT_EQ(TempDir::readBytes(forms[i]), before[i]) << forms[i];
     }
+}
+
+// 1234.FRM and 1234.frm, as forms copied from Windows may come, would both print to 1234.pdf.
+TEST_F(CuformPrintTest, TwoFormsSharingOnePdfAreAnErrorForTheSecond) {
+    const std::string upper = individual("x.FRM", "Petrov");
+    const std::string lower = individual("x.frm", "Nguyen");
+    const std::string pdf = dir.path("x.pdf");
+
+    Outcome outcome = print({upper, lower});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.out, upper + ": " + pdf + "\n");
+    EXPECT_EQ(outcome.err, "cuform-print: " + lower + ": not printed: " + pdf + " is the PDF of " +
+                               upper + ", printed before in this run\n");
+    const std::string first = text(pdf);
+    EXPECT_THAT(first, HasSubstr("Petrov"));
+    EXPECT_THAT(first, Not(HasSubstr("Nguyen")));
+
+    // A PDF over a PDF is a reprint, in another run as in this one.
+    outcome = print({lower});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_THAT(text(pdf), HasSubstr("Nguyen"));
 }
 
 TEST_F(CuformPrintTest, AFailedRunLeavesAnOldPdfWhole) {

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -46,6 +47,8 @@ Outcome runCuformOnTerminal(const std::vector<std::string>& args) {
 }
 
 constexpr rlim_t OneGigabyte = rlim_t(1) << 30;
+// Enough for cuform with eight threads working on small forms, with little to spare.
+constexpr rlim_t BatchCap = rlim_t(56) << 20;
 
 class CuformProgramTest : public ::testing::Test {
 protected:
@@ -88,13 +91,80 @@ TEST_F(CuformProgramTest, AFileLargerThanAnyFormIsRefusedUnderAMemoryLimit) {
 TEST_F(CuformProgramTest, RunningOutOfMemoryEndsWithOneLine) {
     if (!MemoryCanBeLimited)
         GTEST_SKIP() << "no address-space limit under the sanitizer";
-    // 16 MB of empty values: a file of an accepted size that needs more memory than allowed.
+    // 900,000 values of 60 bytes (54 MB): a file the reader accepts that needs more memory
+    // than allowed.
     const std::string file = dir.path("1234.FRM");
-    TempDir::writeBytes(file, std::string(TCU2004FormFileObject::IdentificationText) +
-                                  std::string(16 << 20, '\0'));
+    const std::string value = std::string(1, '\x3C') + std::string(1, '\0') + std::string(60, 'v');
+    std::string bytes(TCU2004FormFileObject::IdentificationText);
+    for (int i = 0; i < 900'000; ++i)
+        bytes += value;
+    TempDir::writeBytes(file, bytes);
     const Outcome outcome = runCuform({"show", file}, 128 << 20);
     expectOneLineRefusal(outcome, file);
     EXPECT_THAT(outcome.err, HasSubstr("out of memory"));
+}
+
+TEST_F(CuformProgramTest, ABatchOnEightThreadsUnderAMemoryCapReportsEveryFormAndSumsUp) {
+    // Sample forms that pass, and among them forms of 1,000,000 empty values: 2 MB files that
+    // take 34 MB each to load, more than the cap leaves beside eight threads.
+    const std::string sample =
+        TempDir::readBytes(std::string(CU_EXAMPLES_DIR) + "/client-individual.FRM");
+    const std::string heavy =
+        std::string(TCU2004FormFileObject::IdentificationText) + std::string(2'000'000, '\0');
+    std::filesystem::create_directory(dir.path("forms"));
+    constexpr int forms = 24;
+    std::vector<std::string> files, verdictOf;
+    for (int i = 0; i < forms; ++i) {
+        files.push_back(dir.path("forms/" + std::to_string(1000 + i) + ".FRM"));
+        const bool isHeavy = i % 6 == 5;
+        TempDir::writeBytes(files.back(), isHeavy ? heavy : sample);
+        verdictOf.push_back(files.back() + (isHeavy ? ": 16 V errors, 0 notes" : ": passed"));
+    }
+
+    // Through the shell, which hands the cap on, to read standard output back.
+    const std::string out = dir.path("out.txt");
+    const Outcome outcome =
+        RunChildProgram("/bin/sh",
+                        {"-c", "out=$1; shift; exec \"$@\" >\"$out\"", "sh", out, CUFORM_PATH,
+                         "validate", "-j", "8", dir.path("forms")},
+                        [] {
+                            if (MemoryCanBeLimited) {
+                                const rlimit limit{BatchCap, BatchCap};
+                                ::setrlimit(RLIMIT_AS, &limit);
+                            }
+                        });
+    ASSERT_EQ(outcome.signal, 0);
+    std::istringstream outLines(TempDir::readBytes(out)), errLines(outcome.err);
+    std::vector<std::string> verdicts, failures;
+    for (std::string line; std::getline(outLines, line);)
+        verdicts.push_back(line);
+    for (std::string line; std::getline(errLines, line);)
+        failures.push_back(line);
+    ASSERT_FALSE(verdicts.empty()) << outcome.err;
+    const std::string summary = verdicts.back();
+    verdicts.pop_back();
+
+    // Each form's line, in order: its verdict, or its own failure for lack of memory.
+    ASSERT_EQ(verdicts.size(), files.size()) << TempDir::readBytes(out) << outcome.err;
+    std::size_t passed = 0, withVErrors = 0, failure = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i]);
+        if (verdicts[i] == files[i] + ": unreadable") {
+            ASSERT_LT(failure, failures.size());
+            EXPECT_EQ(failures[failure++], "cuform: " + files[i] + ": out of memory");
+        } else {
+            EXPECT_EQ(verdicts[i], verdictOf[i]);
+            ++(verdicts[i].ends_with(": passed") ? passed : withVErrors);
+        }
+    }
+    EXPECT_EQ(failure, failures.size()) << outcome.err;
+    EXPECT_EQ(summary, "24 forms: " + std::to_string(passed) + " passed, " +
+                           std::to_string(withVErrors) + " with V errors, " +
+                           std::to_string(failure) + " unreadable");
+    EXPECT_EQ(outcome.status, failure > 0 ? 2 : withVErrors > 0 ? 1 : 0);
+    if (!MemoryCanBeLimited) {
+        EXPECT_EQ(failure, 0u);
+    }
 }
 
 TEST_F(CuformProgramTest, ManyPageMarkersInASmallFileTakeLittleMemory) {

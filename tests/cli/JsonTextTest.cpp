@@ -3,6 +3,8 @@
 #include "tests/cli/JsonReader.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -60,11 +62,12 @@ TEST(JsonText, EveryByteGivesOneCharacterAStrictReaderAccepts) {
     }
 }
 
-TEST(JsonText, FileNamesStayAsTheyAreWhenUtf8ElseAreReadAsWindows1252) {
+TEST(JsonText, FileNamesStayAsTheyAreWhenUtf8AndShowOtherBytesAsReplacements) {
     struct Case {
         std::string_view Name;
         std::string_view Json;
     };
+#define FFFD "\xEF\xBF\xBD"
     const Case cases[] = {
         {"forms/Ren\xC3\xA9"
          "e.FRM",
@@ -72,22 +75,61 @@ TEST(JsonText, FileNamesStayAsTheyAreWhenUtf8ElseAreReadAsWindows1252) {
          "e.FRM\""}, // UTF-8 é kept
         {"forms/Ren\xE9"
          "e.FRM",
-         "\"forms/Ren\xC3\xA9"
-         "e.FRM\""},                                          // a 1252 é converted
+         "\"forms/Ren" FFFD "e.FRM\""},                       // a single-byte é is not guessed at
         {"\xF0\x9F\x98\x80.FRM", "\"\xF0\x9F\x98\x80.FRM\""}, // four bytes kept
         {"a\tb\x01.FRM", R"("a\tb\u0001.FRM")"},
-        {"\xC2\x85.FRM", R"("\u0085.FRM")"},  // a C1 control in UTF-8 is escaped too
-        {"\xC0\xAF", "\"\xC3\x80\xC2\xAF\""}, // overlong: not UTF-8
-        {"\xED\xA0\x80", "\"\xC3\xAD\xC2\xA0\xE2\x82\xAC\""}, // a surrogate: not UTF-8
-        {"\xF4\x90\x80\x80", "\"\xC3\xB4\\u0090\xE2\x82\xAC\xE2\x82\xAC\""}, // past U+10FFFF
-        {"\xE2\x82", "\"\xC3\xA2\xE2\x80\x9A\""},                            // cut short
+        {"\xC2\x85.FRM", R"("\u0085.FRM")"},                 // a C1 control in UTF-8 is escaped too
+        {"\xC0\xAF", "\"" FFFD FFFD "\""},                   // overlong: not UTF-8
+        {"\xED\xA0\x80", "\"" FFFD FFFD FFFD "\""},          // a surrogate: not UTF-8
+        {"\xF4\x90\x80\x80", "\"" FFFD FFFD FFFD FFFD "\""}, // past U+10FFFF
+        {"\xE2\x82", "\"" FFFD FFFD "\""},                   // cut short
     };
+#undef FFFD
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Json);
         const std::string line = json(c.Name, TextSource::FileName);
         EXPECT_EQ(line, c.Json);
         EXPECT_NO_THROW(JsonReader::Parse(line));
     }
+}
+
+// The name a reader recovers from the members: fileBytes when given, else file.
+std::string nameFrom(const JsonValue& Object) {
+    if (!Object.Members.count("fileBytes"))
+        return Object["file"].String;
+    const std::string& hex = Object["fileBytes"].String;
+    EXPECT_EQ(hex.size() % 2, 0u) << hex;
+    std::string name;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        name += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return name;
+}
+
+TEST(JsonText, FileMembersKeepEveryNameExactAndDistinct) {
+    const std::string_view names[] = {
+        "\xE9.FRM",         // a single-byte é
+        "\xC3\xA9.FRM",     // the UTF-8 é
+        "\xEF\xBF\xBD.FRM", // a real replacement character
+        std::string_view("a\nb\x00\xFF.FRM", 9),
+        "\\x.FRM",
+    };
+    std::vector<std::string> lines;
+    for (std::string_view name : names) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(name)));
+        std::string line = "{";
+        AppendJsonFileMembers(line, name);
+        line += "}";
+        JsonValue object;
+        ASSERT_NO_THROW(object = JsonReader::Parse(line)) << line;
+        EXPECT_EQ(nameFrom(object), name);
+        EXPECT_EQ(object.Members.count("fileBytes"), IsValidUtf8(name) ? 0u : 1u);
+        lines.push_back(line);
+    }
+    EXPECT_EQ(lines[0], "{\"file\":\"\xEF\xBF\xBD.FRM\",\"fileBytes\":\"e92e46524d\"}");
+    EXPECT_EQ(lines[1], "{\"file\":\"\xC3\xA9.FRM\"}");
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        for (std::size_t j = i + 1; j < lines.size(); ++j)
+            EXPECT_NE(lines[i], lines[j]);
 }
 
 } // namespace

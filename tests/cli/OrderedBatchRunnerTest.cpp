@@ -1,11 +1,14 @@
 #include "cli/OrderedBatchRunner.h"
 
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <new>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -115,6 +118,94 @@ TEST(OrderedBatchRunner, FormsWaitingBehindASlowOneAreBounded) {
                             [&](std::size_t, FormReport&) { ++delivered; });
     EXPECT_EQ(delivered.load(), files.size());
     EXPECT_LE(mostAhead.load(), window + jobs);
+}
+
+// Notes how many forms, and how many bytes of them, are in work at once.
+struct InWork {
+    std::atomic<std::size_t> Forms{0}, Bytes{0}, MostBytes{0};
+
+    void enter(std::size_t Size) {
+        ++Forms;
+        const std::size_t now = Bytes += Size;
+        for (std::size_t seen = MostBytes;
+             now > seen && !MostBytes.compare_exchange_weak(seen, now);)
+            ;
+    }
+    void leave(std::size_t Size) {
+        --Forms;
+        Bytes -= Size;
+    }
+};
+
+TEST(OrderedBatchRunner, RunningOutOfMemoryCostsThreadsButNoForm) {
+    // Every helper fails to make its worker, and a form fails whenever another is in work: each
+    // form is then worked alone, and every report comes, in order.
+    for (unsigned jobs : {2u, 8u}) {
+        SCOPED_TRACE(jobs);
+        InWork inWork;
+        std::atomic<int> made{0};
+        const auto makeWorker = [&]() -> OrderedBatchRunner::Worker {
+            if (made++ > 0 && made % 2 == 0)
+                throw std::bad_alloc();
+            return [&](const std::string& File) {
+                inWork.enter(0);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                const bool crowded = inWork.Forms > 1;
+                inWork.leave(0);
+                if (crowded)
+                    throw std::bad_alloc();
+                FormReport report;
+                report.Out = File + "\n";
+                return report;
+            };
+        };
+        std::string out;
+        OrderedBatchRunner::Run(numbered(30), jobs, makeWorker,
+                                [&](std::size_t, FormReport& Report) { out += Report.Out; });
+        std::string expected;
+        for (int i = 0; i < 30; ++i)
+            expected += std::to_string(i) + "\n";
+        EXPECT_EQ(out, expected);
+    }
+}
+
+TEST(OrderedBatchRunner, TheFilesInWorkStayWithinTheMemoryBudget) {
+    TempDir dir;
+    const std::size_t sizes[] = {400, 300, 300, 1500, 100, 100, 100, 100, 600, 200, 200, 200};
+    std::vector<std::string> files;
+    std::map<std::string, std::size_t> sizeOf; // the memory each form may need
+    for (std::size_t size : sizes) {
+        files.push_back(dir.path(std::to_string(files.size()) + ".FRM"));
+        TempDir::writeBytes(files.back(), std::string(size, 'x'));
+        sizeOf[files.back()] = OrderedBatchRunner::MemoryOfForm(size);
+    }
+    const std::size_t budget = OrderedBatchRunner::MemoryOfForm(1000);
+    InWork inWork;
+    std::atomic<std::size_t> largestAlone{0};
+    const auto makeWorker = [&] {
+        return [&](const std::string& File) {
+            inWork.enter(sizeOf[File]);
+            if (sizeOf[File] > budget && inWork.Forms == 1)
+                largestAlone = sizeOf[File];
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            inWork.leave(sizeOf[File]);
+            return FormReport{};
+        };
+    };
+    std::size_t delivered = 0;
+    OrderedBatchRunner::Run(
+        files, 8, makeWorker, [&](std::size_t, FormReport&) { ++delivered; }, budget);
+    EXPECT_EQ(delivered, files.size());
+    EXPECT_EQ(largestAlone.load(), OrderedBatchRunner::MemoryOfForm(1500))
+        << "a form over the budget runs, alone";
+    inWork.MostBytes = 0;
+    // Without the larger-than-budget form, the bytes in work never passed the budget.
+    files.erase(files.begin() + 3);
+    OrderedBatchRunner::Run(
+        files, 8, makeWorker, [&](std::size_t, FormReport&) {}, budget);
+    EXPECT_LE(inWork.MostBytes.load(), budget);
+    EXPECT_GT(inWork.MostBytes.load(), OrderedBatchRunner::MemoryOfForm(400))
+        << "small forms still run side by side";
 }
 
 } // namespace

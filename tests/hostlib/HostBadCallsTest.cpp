@@ -148,6 +148,52 @@ TEST_F(HostBadCallsTest, CallsAfterCloseFindNoForm) {
     EXPECT_FALSE(std::filesystem::exists(form)) << "nothing was saved after the close";
 }
 
+// A host that ignores the result of a blank open and goes on must find no form to write into:
+// the previous client's form is closed, unsaved, as any open closes it.
+TEST_F(HostBadCallsTest, ABlankNameClosesTheOpenFormAndOpensNothing) {
+    for (const char* blank : {"", "   "}) {
+        SCOPED_TRACE(std::string("name \"") + blank + "\"");
+        openWithName();
+        EXPECT_EQ(tx.txDoCommand(TX_OPEN, blank, 0), TX_NULL_FILE_NAME);
+        EXPECT_EQ(tx.lastError(), "") << "a result code is no error";
+        for (int32_t command : {TX_VALIDATE, TX_VALIDATE_AND_WRITE_ELS, TX_SAVE})
+            EXPECT_EQ(tx.txDoCommand(command, nullptr, 0), TX_HOST_OR_NO_FORM) << command;
+        for (const FieldCall& call : fieldCalls()) {
+            SCOPED_TRACE(call.Name);
+            EXPECT_TRUE(call.Call(tx, 7));
+            EXPECT_EQ(tx.lastError(), "EDataFileNotInit: Form object has not been created");
+        }
+        EXPECT_FALSE(std::filesystem::exists(form)) << "the closed form was not saved";
+    }
+}
+
+// What a form cut short left in memory is not the client's form: it is neither judged nor
+// lodged, and the next complete open works as always.
+TEST_F(HostBadCallsTest, AFormThatDidNotLoadIsNeitherValidatedNorWrittenAsELS) {
+    ASSERT_EQ(tx.txDoCommand(TX_OPEN, form.c_str(), 0), TX_DONE);
+    fillValidForm();
+    ASSERT_EQ(tx.txDoCommand(TX_SAVE, nullptr, 0), TX_DONE);
+    tx.txDoCommand(TX_CLOSE, nullptr, 0);
+    const std::string whole = TempDir::readBytes(form);
+    const std::string cut = dir.path("cut.FRM");
+    TempDir::writeBytes(cut, whole.substr(0, whole.size() - 1)); // the last length cut in half
+    const std::string els = dir.path("cut.ELS");
+
+    ASSERT_EQ(tx.txDoCommand(TX_OPEN, cut.c_str(), 0), TX_FAILED);
+    EXPECT_EQ(field(7), "Nguyen") << "what was read is open";
+    for (int32_t command : {TX_VALIDATE, TX_VALIDATE_AND_WRITE_ELS}) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(tx.txDoCommand(command, nullptr, 0), TX_FAILED);
+        EXPECT_THAT(tx.lastError(), StartsWith("EInOutError: The form file \"" + cut +
+                                               "\" could not be read completely"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(els));
+
+    ASSERT_EQ(tx.txDoCommand(TX_OPEN, form.c_str(), 0), TX_DONE);
+    EXPECT_EQ(tx.txDoCommand(TX_VALIDATE_AND_WRITE_ELS, nullptr, 0), TX_DONE) << tx.lastError();
+    EXPECT_TRUE(std::filesystem::exists(dir.path("1234.ELS")));
+}
+
 TEST_F(HostBadCallsTest, UnknownCommandsGiveTheirCode) {
     for (int32_t command : {0, -1, 6, 99, INT32_MIN, INT32_MAX}) {
         EXPECT_EQ(tx.txDoCommand(command, form.c_str(), 0), TX_UNKNOWN_COMMAND) << command;

@@ -259,13 +259,12 @@ TEST_F(HostLibraryTest, ABlankFileNameIsNoFileName) {
         EXPECT_EQ(tx.txDoCommand(TX_SAVE, nullptr, 0), TX_HOST_OR_NO_FORM) << "nothing is open";
         EXPECT_EQ(tx.txDoCommand(TX_VALIDATE_AND_WRITE_ELS, nullptr, 0), TX_HOST_OR_NO_FORM);
 
-        open(form); // an open form stays open and keeps its file
+        open(form); // an open form is closed, unsaved, as any open closes it
         tx.SetFieldPCharStr(7, "Citizen");
         EXPECT_EQ(tx.txDoCommand(TX_OPEN, blank, 0), TX_NULL_FILE_NAME);
-        EXPECT_EQ(field(7), "Citizen");
-        EXPECT_EQ(tx.txDoCommand(TX_SAVE, nullptr, 0), TX_DONE);
+        EXPECT_EQ(field(7), "<null>");
+        EXPECT_EQ(tx.txDoCommand(TX_SAVE, nullptr, 0), TX_HOST_OR_NO_FORM);
     }
-    std::filesystem::remove(form);
     std::filesystem::current_path(oldFolder);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path("")), {}), 0)
         << "nothing was written under a blank name";

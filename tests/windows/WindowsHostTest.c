@@ -369,9 +369,14 @@ static void everyFieldExportNeedsAnOpenForm(void) {
 }
 
 static void commandsGiveTheirResultCodes(void) {
-    scenario = "result codes";
+    beginScenario("result codes");
     closeForm();
     CHECK(tx.txDoCommand(TX_OPEN, NULL, 0) == TX_NULL_FILE_NAME);
+    /* A blank name closes the open form, as any open does, and opens nothing. */
+    openForm(scenarioForm);
+    CHECK(tx.txDoCommand(TX_OPEN, "  ", 0) == TX_NULL_FILE_NAME);
+    CHECK(tx.GetFieldPCharStr(3) == NULL);
+    CHECK_TEXT(lastError(), NO_FORM);
     CHECK(tx.txDoCommand(TX_VALIDATE, NULL, 0) == TX_HOST_OR_NO_FORM);
     CHECK(tx.txDoCommand(TX_VALIDATE_AND_WRITE_ELS, NULL, 0) == TX_HOST_OR_NO_FORM);
     CHECK(tx.txDoCommand(TX_SAVE, NULL, 0) == TX_HOST_OR_NO_FORM);
@@ -454,6 +459,14 @@ static void filesThatAreNoCUFormOpenWithTheirCodes(void) {
     CHECK(tx.txDoCommand(TX_OPEN, scenarioForm, 0) == TX_FAILED);
     CHECK_TEXT(lastError(), "EInOutError: Read beyond end of file");
     CHECK_TEXT(field(0), "ok");
+    /* What was read of it is no form to judge or lodge. */
+    CHECK(tx.txDoCommand(TX_VALIDATE, NULL, 0) == TX_FAILED);
+    CHECK(startsWith(lastError(), "EInOutError: The form file \""));
+    CHECK(tx.txDoCommand(TX_VALIDATE_AND_WRITE_ELS, NULL, 0) == TX_FAILED);
+    CHECK(startsWith(lastError(), "EInOutError: The form file \""));
+    char els[MAX_PATH];
+    pathIn(els, scenarioFolder, "1234.ELS");
+    CHECK(GetFileAttributesA(els) == INVALID_FILE_ATTRIBUTES);
 
     /* A folder is no form file. */
     CHECK(tx.txDoCommand(TX_OPEN, scenarioFolder, 0) == TX_FAILED);

@@ -151,6 +151,8 @@ private slots:
     void imagesOfEachPage_data();
     void imagesOfEachPage();
     void exportRefusesAnUnknownKind();
+    void exportReplacesOnlyAFileOfItsOwnKind_data();
+    void exportReplacesOnlyAFileOfItsOwnKind();
 
 private:
     TempDir FDir;
@@ -467,6 +469,35 @@ void TestPrint::exportRefusesAnUnknownKind() {
     QVERIFY(!print.ExportByName(QString::fromStdString(FDir.path("copy.doc")), error));
     QVERIFY(error.contains(QStringLiteral("copy.doc")));
     QVERIFY(!QFileInfo::exists(QString::fromStdString(FDir.path("copy.doc"))));
+}
+
+void TestPrint::exportReplacesOnlyAFileOfItsOwnKind_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("there"); // what the file at the name holds before
+    QTest::addColumn<bool>("replaced");
+
+    const QByteArray form("ELS CU 2004 CLIENT UPDATE - FORM DATA FILE REV 1.0\r\n");
+    QTest::newRow("PDF over a form") << "copy.pdf" << form << false;
+    QTest::newRow("PNG over a form") << "copy.png" << form << false;
+    QTest::newRow("JPEG over a PNG") << "copy.jpg" << QByteArray("\x89PNG\r\n") << false;
+    QTest::newRow("PDF over an older PDF") << "copy.pdf" << QByteArray("%PDF-1.4\n") << true;
+    QTest::newRow("BMP over an older BMP") << "copy.bmp" << QByteArray("BM old") << true;
+}
+
+void TestPrint::exportReplacesOnlyAFileOfItsOwnKind() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, there);
+    QFETCH(bool, replaced);
+    const std::string path = FDir.path(name.toStdString());
+    TempDir::writeBytes(path, there.toStdString());
+    FForm.BuildTagList();
+    TdmPrintCU print;
+    print.FFormFile = &FForm;
+    QString error;
+    QCOMPARE(print.ExportByName(QString::fromStdString(path), error), replaced);
+    QCOMPARE(TempDir::readBytes(path) != there.toStdString(), replaced);
+    if (!replaced)
+        QVERIFY2(error.contains(QString::fromStdString(path)), qPrintable(error));
 }
 
 QTEST_MAIN(TestPrint)

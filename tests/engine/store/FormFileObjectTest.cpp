@@ -489,6 +489,83 @@ TEST_F(FormFileObjectTest, PagesTakeMemoryByWhatTheFileHolds) {
     EXPECT_EQ(TempDir::readBytes(form.FileName), bytes);
 }
 
+TEST_F(FormFileObjectTest, AFileOfMoreRecordsThanAFormHoldsIsRefusedBeforeTheyAreBuilt) {
+    constexpr std::size_t limit = TFormFileObject::MaxRecords;
+    // Records are counted as values, page blocks and page values alike.
+    const std::string emptyValues(2 * limit, '\0');
+    const std::string fullPage = pageBlock(1, 0, 65535) + std::string(2 * 65535, '\0');
+    std::string pages;
+    for (unsigned page = 0; page * 65536 <= limit; ++page)
+        pages += pageBlock(1, page, 65535) + std::string(2 * 65535, '\0');
+    std::string pageBlocks;
+    for (std::size_t page = 0; page <= limit / 2; ++page)
+        pageBlocks += pageBlock(static_cast<unsigned>(page >> 16), page & 0xFFFF, 0);
+    const std::pair<const char*, std::string> damaged[] = {
+        {"one empty value too many", "HDR1" + emptyValues + record("")},
+        {"fields, then pages of empty values", "HDR1" + emptyValues.substr(64) + fullPage},
+        {"pages of empty values", "HDR1" + pages},
+        {"empty page blocks after fields", "HDR1" + emptyValues.substr(limit) + pageBlocks},
+    };
+    for (const auto& [what, bytes] : damaged) {
+        SCOPED_TRACE(what);
+        TempDir::writeBytes(file, bytes);
+        TestForm form;
+        form.FileName = file;
+        const std::size_t before = BytesAllocated();
+        try {
+            form.LoadFromFile();
+            ADD_FAILURE() << "loaded";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Damaged form file: it holds more than 1000000 records (values and "
+                      "worksheet pages), more than any form has");
+        }
+        EXPECT_LT(BytesAllocated() - before, bytes.size() + 64 * 1024)
+            << "nothing but the file's content was allocated";
+        EXPECT_THAT(form.Fields, IsEmpty());
+    }
+
+    TempDir::writeBytes(file, "HDR1" + emptyValues);
+    TestForm atTheLimit;
+    atTheLimit.FileName = file;
+    ASSERT_TRUE(atTheLimit.LoadFromFile());
+    EXPECT_EQ(atTheLimit.Fields.size(), limit);
+}
+
+TEST_F(FormFileObjectTest, AFormTheReaderWouldRefuseIsNotSaved) {
+    TestForm original;
+    original.FileName = file;
+    original.SetField(0, "original");
+    ASSERT_TRUE(original.SaveToFile());
+    const std::string before = TempDir::readBytes(file);
+
+    TestForm tooManyFields;
+    tooManyFields.Fields.resize(TFormFileObject::MaxRecords + 1);
+    TestForm tooManyPageRecords;
+    tooManyPageRecords.Fields.resize(999'999);
+    tooManyPageRecords.SelectPage(3, 7);
+    tooManyPageRecords.SetField(500, "x"); // the page's block and value are one record too many
+    // 1024 values of 65535 bytes, with their lengths, are just over the read limit.
+    TestForm tooLarge;
+    tooLarge.Fields.assign(1024, std::string(65535, 'v'));
+    const std::pair<const char*, TestForm*> refused[] = {
+        {"too many fields", &tooManyFields},
+        {"too many page records", &tooManyPageRecords},
+        {"larger than the reader accepts", &tooLarge},
+    };
+    for (const auto& [what, form] : refused) {
+        SCOPED_TRACE(what);
+        form->FileName = file;
+        EXPECT_THROW(form->SaveToFile(), ERangeError);
+        EXPECT_EQ(TempDir::readBytes(file), before);
+    }
+
+    tooLarge.Fields.back().resize(64507); // the file exactly at the read limit
+    auto loaded = saveAndReload(tooLarge);
+    EXPECT_EQ(std::filesystem::file_size(file), TFormFileObject::MaxFileSize);
+    EXPECT_EQ(loaded->Fields.size(), 1024u);
+}
+
 TEST_F(FormFileObjectTest, DeletingAPageRenumbersTheOnesAfterIt) {
     TestForm form;
     for (int page : {0, 2, 5}) {
