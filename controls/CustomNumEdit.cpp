@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "controls/DisplayFormats.h"
+#include "controls/FocusReason.h"
 #include "controls/FormText.h"
 #include "controls/NumEditSettings.h"
 #include "controls/ShortDate.h"
@@ -93,12 +94,6 @@ bool parsesValue(TKind Kind) {
 bool roundsValue(TKind Kind) {
     using E = TCustomNumEdit;
     return isOneOf(Kind, {E::ntCurrency, E::ntCurrencyCnt, E::ntPercentage, E::ntCPI, E::ntDec2});
-}
-
-// Leave changes that are not the user leaving the box: another window or a popup took over.
-bool isWindowChange(Qt::FocusReason Reason) {
-    return Reason == Qt::ActiveWindowFocusReason || Reason == Qt::PopupFocusReason ||
-           Reason == Qt::MenuBarFocusReason;
 }
 
 bool isDigit(QChar c) {
@@ -683,7 +678,7 @@ void TCustomNumEdit::focusOutEvent(QFocusEvent* Event) {
     QLineEdit::focusOutEvent(Event);
     // A box that never saw the focus arrive (the focus was taken back from it at once) has
     // nothing to check.
-    if (isWindowChange(Event->reason()) || !FEntered)
+    if (IsWindowChange(Event->reason()) || !FEntered)
         return;
     FEntered = false;
     DoExit();

@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QToolButton>
 
 // One address group of the screen: its boxes, their fields and where its address-source boxes
@@ -184,24 +183,6 @@ const TControlDesign& designOf(const char* Name) {
         if (QLatin1StringView(design.Name) == QLatin1StringView(Name))
             return design;
     throw std::logic_error(std::string("No control ") + Name);
-}
-
-// The memo's lines as the form keeps them: a line ends at CR, LF or CR LF; a break at the very
-// end closes the last line rather than opening an empty one.
-QStringList memoLines(const QString& Text) {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = Text.split(lineBreak);
-    if (lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-// Each line followed by CR LF, the last one included, as the ELS file and the host expect.
-std::string reasonToForm(const QString& Text) {
-    QString stored;
-    for (const QString& line : memoLines(Text))
-        stored += line + QStringLiteral("\r\n");
-    return ToFormText(stored);
 }
 
 // The year of a list item such as "2003 / 2004" is its last four characters; a typed year is
@@ -388,8 +369,6 @@ void TfmActions::LoadControl(const TControlDesign& Design, QWidget* Widget) {
     const std::string& value = FFormFile->GetField(Design.Field);
     if (Widget == cbxYearNotRequired)
         LoadYear(value);
-    else if (Widget == memoReason)
-        memoReason->setPlainText(memoLines(FromFormText(value)).join(u'\n'));
     else if (isStateBox(Design.Name))
         static_cast<TCustomNumEdit*>(Widget)->AssignText(FromFormText(value).toUpper());
     else
@@ -399,8 +378,6 @@ void TfmActions::LoadControl(const TControlDesign& Design, QWidget* Widget) {
 void TfmActions::StoreControl(const TControlDesign& Design, QWidget* Widget) {
     if (Widget == cbxYearNotRequired)
         FFormFile->SetField(Design.Field, yearToForm(cbxYearNotRequired->currentText()));
-    else if (Widget == memoReason)
-        FFormFile->SetField(Design.Field, reasonToForm(memoReason->toPlainText()));
     else
         TChildForm::StoreControl(Design, Widget);
 }

@@ -1,7 +1,9 @@
 #include "workstation/Child.h"
 
+#include "controls/FocusReason.h"
 #include "controls/FormText.h"
 #include "workstation/DisplayCommon.h"
+#include "workstation/MemoText.h"
 #include "workstation/MiscOptionsObject.h"
 #include "workstation/TagBoxTable.h"
 
@@ -199,16 +201,6 @@ void TChildForm::ChildFormShow() {
 
 namespace {
 
-// A memo keeps lines apart with CR LF in the form record, as the ELS file and the host expect.
-QString memoFromForm(std::string_view Value) {
-    return FromFormText(Value).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
-std::string memoToForm(const QString& Text) {
-    QString lines = Text;
-    return ToFormText(lines.replace(u'\n', QStringLiteral("\r\n")));
-}
-
 TCustomNumEdit* makeEdit(const TControlDesign& Design, QWidget* Parent) {
     TCustomNumEdit* edit = Design.Kind == TControlKind::Date
                                ? static_cast<TCustomNumEdit*>(new TDateEdit(Parent))
@@ -264,11 +256,6 @@ QWidget* TChildForm::createControl(const TControlDesign& Design, QGroupBox* Grou
 void TChildForm::StoreOnLeave(QWidget* Widget, const QString& Group) {
     Widget->setProperty(GroupProperty, Group);
     Widget->installEventFilter(this);
-}
-
-bool TChildForm::IsWindowChange(Qt::FocusReason Reason) {
-    return Reason == Qt::ActiveWindowFocusReason || Reason == Qt::PopupFocusReason ||
-           Reason == Qt::MenuBarFocusReason;
 }
 
 bool TChildForm::eventFilter(QObject* Watched, QEvent* Event) {
@@ -336,7 +323,8 @@ void TChildForm::LoadControl(const TControlDesign& Design, QWidget* Widget) {
         static_cast<TCustomNumEdit*>(Widget)->AssignText(FromFormText(value));
         break;
     case TControlKind::Memo:
-        static_cast<QPlainTextEdit*>(Widget)->setPlainText(memoFromForm(value));
+        static_cast<QPlainTextEdit*>(Widget)->setPlainText(
+            MemoLines(FromFormText(value)).join(u'\n'));
         break;
     case TControlKind::Check:
         static_cast<QCheckBox*>(Widget)->setChecked(FFormFile->IsFieldChecked(Design.Field));
@@ -358,8 +346,9 @@ void TChildForm::StoreControl(const TControlDesign& Design, QWidget* Widget) {
         FFormFile->SetField(Design.Field, ToFormText(static_cast<TCustomNumEdit*>(Widget)->text()));
         return;
     case TControlKind::Memo:
-        FFormFile->SetField(Design.Field,
-                            memoToForm(static_cast<QPlainTextEdit*>(Widget)->toPlainText()));
+        FFormFile->SetField(
+            Design.Field,
+            ToFormText(MemoText(MemoLines(static_cast<QPlainTextEdit*>(Widget)->toPlainText()))));
         return;
     case TControlKind::Check:
         FFormFile->SetFieldFlag(Design.Field, static_cast<QCheckBox*>(Widget)->isChecked());

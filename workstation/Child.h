@@ -122,9 +122,6 @@ protected:
     // Stores Group whenever the focus leaves Widget for another control of the window (what
     // every combo box and memo of the design does).
     void StoreOnLeave(QWidget* Widget, const QString& Group);
-    // Whether a focus change is a change of window (another window, a popup, the menu) rather
-    // than a move between the screen's controls.
-    static bool IsWindowChange(Qt::FocusReason Reason);
 
     // Connects the button's click to Handler and marks it as handled by the screen.
     template <class THandler> void SetOwnClickHandler(QAbstractButton* Button, THandler Handler) {

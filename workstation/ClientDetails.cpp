@@ -2,6 +2,7 @@
 
 #include "workstation/DisplayCommon.h"
 
+#include "controls/FocusReason.h"
 #include "controls/FormText.h"
 #include "controls/TaxEdit.h"
 #include "engine/store/CU2004FormFileObject.h"

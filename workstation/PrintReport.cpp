@@ -1,5 +1,7 @@
 #include "workstation/PrintReport.h"
 
+#include "workstation/MemoText.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,11 +29,9 @@ double dotsPerMmY(const QPaintDevice& Device) {
 // millimetres (a word longer than a line breaks where it must), as Device measures it.
 QStringList breakLines(const QString& Text, const QFont& Font, double Width,
                        const QPaintDevice& Device) {
-    QString text = Text;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), '\n');
-    QStringList paragraphs = text.split(QLatin1Char('\n'));
-    if (paragraphs.size() > 1 && paragraphs.back().isEmpty())
-        paragraphs.removeLast(); // the line break that ends the last line opens no new one
+    QStringList paragraphs = MemoLines(Text);
+    if (paragraphs.isEmpty())
+        paragraphs << QString(); // an empty memo still prints its one empty line
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QStringList lines;

@@ -193,7 +193,7 @@ void TestChild::theMemoIsLeftWithTabAndKeepsItsLines() {
     QTest::keyClick(memo, Qt::Key_Tab);
     QVERIFY(!memo->hasFocus());
     QVERIFY(!memo->toPlainText().contains(u'\t'));
-    QCOMPARE(FForm.GetField(33), std::string("first\r\nsecond\r\nthird"));
+    QCOMPARE(FForm.GetField(33), std::string("first\r\nsecond\r\nthird\r\n"));
     QCOMPARE(FChanges, 1);
 }
 
