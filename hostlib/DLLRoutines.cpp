@@ -67,7 +67,9 @@ struct Library {
     LastErrorRecord LastError; // of the last failed call
     std::string ReturnBuffer;  // what GetFieldPCharStr and GetFieldPCharAll point into
     TxMessageHandler Handler = nullptr;
-    // The library's own conversions, whatever the regional settings.
+    // The library's own conversions, whatever the regional settings. Nothing reads these three:
+    // NumberText and the date checks have the same forms built in. They stay as the library's
+    // documented state, set afresh on every open.
     std::string ShortDateFormat;
     char DateSeparator = '/';
     char DecimalSeparator = '.';
