@@ -4,7 +4,6 @@
 #include "cli/BatchSummary.h"
 #include "cli/FormChecker.h"
 #include "cli/FormFileList.h"
-#include "cli/FormLoading.h"
 #include "cli/OrderedBatchRunner.h"
 #include "cli/ProgressBar.h"
 #include "cli/ValueEscapes.h"
@@ -14,6 +13,7 @@
 #include "engine/store/CU2004FormFileObject.h"
 #include "engine/store/CUFields.h"
 #include "engine/store/ELSFile.h"
+#include "engine/store/FormLoading.h"
 #include "platform/ProcessInfo.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "cli/FormChecker.h"
 
-#include "cli/FormLoading.h"
 #include "cli/JsonText.h"
 #include "cli/OrderedBatchRunner.h"
 
 #include "engine/store/CU2004FormFileObject.h"
 #include "engine/store/ELSFile.h"
+#include "engine/store/FormLoading.h"
 #include "engine/validation/CU2004ValidationControl.h"
 #include "engine/validation/ValidateClient.h"
 

@@ -1,6 +1,6 @@
 #include "cli/FormFileList.h"
 
-#include "cli/FormLoading.h"
+#include "engine/store/FormLoading.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -25,9 +25,5 @@ void AppendJsonString(std::string& Out, std::string_view Text, TextSource Source
 // there, else from file. Two different names never give the same pair.
 void AppendJsonFileMembers(std::string& Out, std::string_view Name);
 
-// The length of the UTF-8 sequence starting at Text[Pos] (Pos < Text.size()), or 0 when none
-// starts there.
-std::size_t Utf8SequenceLength(std::string_view Text, std::size_t Pos);
-
 // True when Text is well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
 bool IsValidUtf8(std::string_view Text);

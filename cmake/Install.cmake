@@ -11,7 +11,7 @@
 #   libexec/tx2004cu/hostlib/           a link to the library in lib
 #   lib/libtx2004CUdll.so               the host library, with pkgconfig/tx2004CU.pc and
 #                                       cmake/tx2004CU/ (lib/<arch> when configured for /usr)
-#   include/tx2004CU.h
+#   include/tx2004CU.h                  with tx2004CUCodes.h beside it, which it includes
 #   share/man/man1/                     cuform.1.gz (cuform-print.1.gz links to it),
 #                                       orvex-central.1.gz
 #
@@ -55,7 +55,8 @@ set_target_properties(tx2004CUdll PROPERTIES EXPORT_NAME tx2004CU)
 install(TARGETS tx2004CUdll EXPORT tx2004CUTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/hostlib/tx2004CU.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/hostlib/tx2004CU.h ${PROJECT_SOURCE_DIR}/hostlib/tx2004CUCodes.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 set(CU_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/tx2004CU)
 install(EXPORT tx2004CUTargets NAMESPACE tx2004CU:: DESTINATION ${CU_CMAKE_DIR})

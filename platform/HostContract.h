@@ -2,9 +2,10 @@
 
 // What the practice-management host and this system agree on, defined once: the workstation,
 // the library and the substitute host all take it from here. The library's commands and
-// result codes (TX_OPEN, TX_DONE, ...) are those of its public header.
+// result codes (TX_OPEN, TX_DONE, ...) are those its public header gives hosts, taken without the
+// exports: the workstation never calls the library.
 
-#include "hostlib/tx2004CU.h"
+#include "hostlib/tx2004CUCodes.h"
 
 #include <cstdint>
 #include <string_view>

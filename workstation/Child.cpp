@@ -2,8 +2,8 @@
 
 #include "controls/FocusReason.h"
 #include "controls/FormText.h"
+#include "controls/MemoText.h"
 #include "workstation/DisplayCommon.h"
-#include "workstation/MemoText.h"
 #include "workstation/MiscOptionsObject.h"
 #include "workstation/TagBoxTable.h"
 

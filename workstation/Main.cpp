@@ -12,7 +12,7 @@
 #include "workstation/HelpWindow.h"
 #include "workstation/MessageDialogs.h"
 #include "workstation/MiscOptionsObject.h"
-#include "workstation/Print.h"
+#include "workstation/PrintPreview.h"
 #include "workstation/PrivateMessage.h"
 #include "workstation/TagBoxTable.h"
 #include "workstation/WheelToFocus.h"
@@ -815,7 +815,7 @@ void TfmMain::PrintForm() {
         TdmPrintCU print; // made for this print, freed after it whatever happens
         print.FFormFile = FFormFile.get();
         print.FNoVErrors = FNoVErrors;
-        print.Preview(this);
+        TPrintPreview(print).Show(this);
     } catch (const std::exception& e) {
         ShowMessage(this, QMessageBox::Critical, QString::fromLocal8Bit(e.what()));
     }

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <regex>
 
+using ::testing::ContainsRegex;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
@@ -439,6 +440,14 @@ TEST_F(CuformPrintTest, CuformNeverLoadsQtAndThePrintProgramDoes) {
     EXPECT_THAT(cuform, HasSubstr("libc.so")) << "the listing is complete";
     EXPECT_THAT(cuform, Not(HasSubstr("libQt"))) << cuform;
     EXPECT_THAT(loadedLibraries(scratch, PrintProgram), HasSubstr("libQt6Gui"));
+}
+
+// The listing holds what the program's libraries load in turn as well: Qt PrintSupport, for one,
+// brings Qt Widgets with it.
+TEST_F(CuformPrintTest, ThePrintProgramDrawsWithQtGuiAndLoadsNoWidgetLibrary) {
+    const std::string libraries = loadedLibraries(scratch, PrintProgram);
+    ASSERT_THAT(libraries, HasSubstr("libQt6Gui")) << libraries;
+    EXPECT_THAT(libraries, Not(ContainsRegex("libQt[0-9]*Widgets"))) << libraries;
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "workstation/Print.h"
+#include "print/Print.h"
 
 #include "engine/store/CU2004FormFileObject.h"
 #include "engine/store/CUFields.h"

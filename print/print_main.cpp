@@ -1,4 +1,4 @@
-#include "workstation/PrintCommand.h"
+#include "print/PrintCommand.h"
 
 #include <iostream>
 

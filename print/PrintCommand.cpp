@@ -1,11 +1,10 @@
-#include "workstation/PrintCommand.h"
+#include "print/PrintCommand.h"
 
-#include "cli/FormLoading.h"
-
-#include "workstation/PdfDocument.h"
-#include "workstation/Print.h"
+#include "print/PdfDocument.h"
+#include "print/Print.h"
 
 #include "engine/store/CU2004FormFileObject.h"
+#include "engine/store/FormLoading.h"
 #include "engine/validation/ValidateClient.h"
 
 #include <algorithm>

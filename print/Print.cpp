@@ -1,33 +1,23 @@
-#include "workstation/Print.h"
+#include "print/Print.h"
 
 #include "base/AtomicFile.h"
 #include "controls/FormText.h"
 #include "controls/ShortDate.h"
 #include "engine/store/CU2004FormFileObject.h"
 #include "engine/store/CUFields.h"
-#include "workstation/MessageDialogs.h"
-#include "workstation/PdfDocument.h"
+#include "print/PdfDocument.h"
 
 #include <span>
 #include <string_view>
 #include <utility>
 
-#include <QAction>
 #include <QBuffer>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
-#include <QMessageBox>
 #include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
-#include <QScreen>
-#include <QStyle>
-#include <QToolBar>
 
 namespace {
 
@@ -403,24 +393,6 @@ void TdmPrintCU::rptPrintCUBeforePrint() {
 
 // ---- output ---------------------------------------------------------------------------------
 
-void TdmPrintCU::addExportAction(QPrintPreviewDialog& Dialog) {
-    auto* toolBar = Dialog.findChild<QToolBar*>();
-    if (!toolBar)
-        return;
-    toolBar->addSeparator();
-    QAction* action = toolBar->addAction(Dialog.style()->standardIcon(QStyle::SP_DialogSaveButton),
-                                         QObject::tr("Export"));
-    action->setObjectName(QStringLiteral("actExport"));
-    action->setToolTip(QObject::tr("Export to a PDF document or an image"));
-    QObject::connect(action, &QAction::triggered, &Dialog, [this, &Dialog] {
-        const QString path = QFileDialog::getSaveFileName(&Dialog, QObject::tr("Export the form"),
-                                                          QString(), ExportFilter());
-        QString error;
-        if (!path.isEmpty() && !ExportByName(path, error))
-            ShowMessage(&Dialog, QMessageBox::Critical, error);
-    });
-}
-
 void TdmPrintCU::SetUpPage(QPagedPaintDevice& Device) {
     const QMarginsF margins(TPrintReport::Margin, TPrintReport::Margin, TPrintReport::Margin,
                             TPrintReport::Margin);
@@ -438,10 +410,10 @@ void TdmPrintCU::Render(QPainter& Painter, QPagedPaintDevice& Device, bool NewPa
     }
 }
 
-void TdmPrintCU::Print(QPrinter& Printer) {
-    SetUpPage(Printer);
-    QPainter painter(&Printer);
-    Render(painter, Printer);
+void TdmPrintCU::Print(QPagedPaintDevice& Device) {
+    SetUpPage(Device);
+    QPainter painter(&Device);
+    Render(painter, Device);
 }
 
 bool TdmPrintCU::ExportPdf(const QString& Path, QString& Error) {
@@ -528,25 +500,4 @@ bool TdmPrintCU::ExportByName(const QString& Path, QString& Error) {
                            "or BMP (.bmp) images, not to %1.")
                 .arg(QFileInfo(Path).fileName());
     return false;
-}
-
-void TdmPrintCU::Preview(QWidget* Parent) {
-    QPrinter printer(QPrinter::HighResolution);
-    SetUpPage(printer);
-    QPrintPreviewDialog dialog(&printer, Parent);
-    dialog.setObjectName(QStringLiteral("dlgPrintPreview"));
-    dialog.setWindowTitle(QStringLiteral("Tax Orvex 2004 CU Form"));
-    addExportAction(dialog);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [this](QPrinter* Printer) {
-                         QPainter painter(Printer);
-                         Render(painter, *Printer);
-                     });
-    if (auto* view = dialog.findChild<QPrintPreviewWidget*>())
-        view->fitToWidth();
-    // Maximised; the screen's size too, for a desktop whose window manager ignores the request.
-    if (const QScreen* screen = Parent ? Parent->screen() : QGuiApplication::primaryScreen())
-        dialog.setGeometry(screen->availableGeometry());
-    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
-    dialog.exec();
 }

@@ -1,6 +1,6 @@
-#include "workstation/PrintReport.h"
+#include "print/PrintReport.h"
 
-#include "workstation/MemoText.h"
+#include "controls/MemoText.h"
 
 #include <algorithm>
 #include <cmath>

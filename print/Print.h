@@ -1,22 +1,21 @@
 #pragma once
 
-#include "workstation/PrintReport.h"
+#include "print/PrintReport.h"
 
 #include <QDateTime>
 #include <QString>
 
 class QPagedPaintDevice;
 class QPainter;
-class QPrintPreviewDialog;
-class QPrinter;
-class QWidget;
 class TCU2004FormFileObject;
 
 // The printed CU form: a paper copy for the agent's and the client's signatures, as a banded
 // report of one column (page header, the questions, the client's details of an individual or of
 // another client, the addresses, the previous name, the agent and the signature lines, and a page
 // footer that warns while the form has V errors). It is filled from the form record just before
-// each output and writes nothing to it. Made for one print and freed after it.
+// each output and writes nothing to it. Made for one print and freed after it. No widget is in
+// it: the headless print program uses it as it is, and the workstation shows it in its preview
+// window (TPrintPreview).
 class TdmPrintCU {
 public:
     // The open form record; not owned. Set before printing.
@@ -30,11 +29,9 @@ public:
     void rptPrintCUBeforePrint();
     const TPrintReport& rptPrintCU() const { return FReport; }
 
-    // Shows the copy in a preview window (maximised, the page's width filling it), from which the
-    // user prints it on a system printer (or to a file) or exports it to PDF or an image.
-    void Preview(QWidget* Parent);
-    // Prints every page on Printer, which is set up for the report's page first.
-    void Print(QPrinter& Printer);
+    // Prints every page on Device (a printer or a PDF writer), which is set up for the report's
+    // page first.
+    void Print(QPagedPaintDevice& Device);
     // Writes the copy as a PDF file; text stays text. False, with Error set, on failure.
     bool ExportPdf(const QString& Path, QString& Error);
     // Writes each page as an image (PNG, JPEG or BMP, by Format) at Dpi dots per inch: the first
@@ -60,6 +57,4 @@ private:
     TPrintReport FReport;
 
     QString printTimeText() const;
-    // Adds "Export" to the preview's tool bar: to PDF or an image, by the name chosen.
-    void addExportAction(QPrintPreviewDialog& Dialog);
 };

@@ -1,6 +1,6 @@
-#include "workstation/PdfDocument.h"
+#include "print/PdfDocument.h"
 
-#include "workstation/Print.h"
+#include "print/Print.h"
 
 #include "base/AtomicFile.h"
 #include "base/Exceptions.h"

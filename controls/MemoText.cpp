@@ -1,4 +1,4 @@
-#include "workstation/MemoText.h"
+#include "controls/MemoText.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,7 @@
-#include "cli/FormLoading.h"
-
-#include "cli/JsonText.h"
+#include "engine/store/FormLoading.h"
 
 #include "engine/store/CU2004FormFileObject.h"
+#include "engine/store/Utf8Text.h"
 
 #include <new>
 #include <ostream>
