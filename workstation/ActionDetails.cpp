@@ -4,9 +4,9 @@
 #include "controls/TaxEdit.h"
 #include "workstation/DisplayCommon.h"
 
-#include "base/Exceptions.h"
 #include "engine/store/CU2004FormFileObject.h"
 #include "engine/store/CUFields.h"
+#include "engine/store/CUFormRules.h"
 
 #include <algorithm>
 #include <array>
@@ -150,13 +150,6 @@ template <std::size_t... N> constexpr auto joined(const std::array<TControlDesig
 
 constexpr auto Designs = joined(TaxActionDesigns, addressDesigns(PostalGroup), ReturnsDesigns,
                                 ASActionDesigns, addressDesigns(NoticeGroup), YearDesigns);
-
-// Pairs of boxes of which at most one may be checked: checking one unchecks the other.
-constexpr std::pair<const char*, const char*> ExclusiveBoxes[] = {
-    {"chkbxFurtherReturnsNotReqrd", "chkbxThisYearReturnNotRequired"},
-    {PostalGroup.AgentBox, PostalGroup.ClientBox},
-    {NoticeGroup.AgentBox, NoticeGroup.ClientBox},
-};
 
 // The separator lines inside the two action groups (both groups are designed 325 x 148).
 constexpr QSize ActionGroupDesign{325, 148};
@@ -316,6 +309,19 @@ template <class T> T* TfmActions::control(const char* Name) const {
     return qobject_cast<T*>(Control(QLatin1StringView(Name)));
 }
 
+QWidget* TfmActions::controlOf(int Field) const {
+    if (Field < 0)
+        return nullptr;
+    for (const TControlDesign& design : Designs)
+        if (design.Field == Field)
+            return Control(QLatin1StringView(design.Name));
+    return nullptr;
+}
+
+bool TfmActions::isChecked(int Flag) const {
+    return qobject_cast<QAbstractButton*>(controlOf(Flag))->isChecked();
+}
+
 // The edit boxes: no focus colouring, and for the state boxes the state-code keys; the small
 // captions under state and postcode in black.
 void TfmActions::PrepareEditBoxes() {
@@ -394,7 +400,7 @@ void TfmActions::LoadYear(const std::string& Year) {
 }
 
 void TfmActions::CheckBoxClicked(const TControlDesign& Design, QAbstractButton* Box) {
-    UncheckExcluded(Box);
+    UncheckExcluded(Design, Box);
     if (QLatin1StringView(Design.Group) == QLatin1StringView(ReturnsGroup))
         ApplyReturnsEnableRule();
     for (const TAddressGroupDesign* address : AddressGroups)
@@ -403,89 +409,64 @@ void TfmActions::CheckBoxClicked(const TControlDesign& Design, QAbstractButton* 
     TChildForm::CheckBoxClicked(Design, Box); // writes the whole group and tells the listeners
 }
 
-void TfmActions::UncheckExcluded(QAbstractButton* Box) {
+// The box the rules say a checked box excludes is unchecked on screen; the group's write then
+// stores both.
+void TfmActions::UncheckExcluded(const TControlDesign& Design, QAbstractButton* Box) {
     if (!Box->isChecked())
         return;
-    for (const auto& [first, second] : ExclusiveBoxes) {
-        if (Box->objectName() == QLatin1StringView(first))
-            control<QAbstractButton>(second)->setChecked(false);
-        else if (Box->objectName() == QLatin1StringView(second))
-            control<QAbstractButton>(first)->setChecked(false);
-    }
+    if (auto* other =
+            qobject_cast<QAbstractButton*>(controlOf(TCUFormRules::ExcludedFlag(Design.Field))))
+        other->setChecked(false);
 }
 
-// Year and reason only mean something while a return is declared not necessary; without one they
-// are emptied on screen (the record keeps them until the group is written).
 void TfmActions::ApplyReturnsEnableRule() {
-    const bool notRequired =
-        control<QAbstractButton>("chkbxFurtherReturnsNotReqrd")->isChecked() ||
-        control<QAbstractButton>("chkbxThisYearReturnNotRequired")->isChecked();
+    const bool further = isChecked(FurtherReturnsNotNecessary);
+    const bool givenYear = isChecked(ReturnNotNecessary);
+    const bool notNecessary = TCUFormRules::ReturnsNotNecessary(further, givenYear);
     for (const char* name :
          {"lblYearOfReturnNotRequired", "cbxYearNotRequired", "lblReasonNotRequired", "memoReason"})
-        control<QWidget>(name)->setEnabled(notRequired);
-    if (notRequired)
-        return;
-    cbxYearNotRequired->setCurrentIndex(-1);
-    cbxYearNotRequired->setEditText(QString());
-    memoReason->clear();
+        control<QWidget>(name)->setEnabled(notNecessary);
+    for (int field : TCUFormRules::EmptiedReturnFields(further, givenYear))
+        EmptyControl(controlOf(field));
 }
 
-void TfmActions::CopyAddress(TAddressSource Source, TAddressTarget Target) {
-    int from = 0;
-    switch (Source) {
-    case TAddressSource::TaxAgent:
-        from = AgentAddress;
-        break;
-    case TAddressSource::Client:
-        from = HostClientAddress;
-        break;
-    default:
-        throw Exception("Unknown address type");
+// Empty on screen only: the record keeps the value until the group is written from the screen.
+void TfmActions::EmptyControl(QWidget* Widget) {
+    if (auto* combo = qobject_cast<QComboBox*>(Widget)) {
+        combo->setCurrentIndex(-1);
+        combo->setEditText(QString());
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(Widget)) {
+        memo->clear();
     }
-    int to = 0;
-    switch (Target) {
-    case TAddressTarget::Postal:
-        to = CUField::PostalAddress;
-        break;
-    case TAddressTarget::Notice:
-        to = ServiceAddress;
-        break;
-    default:
-        throw Exception("Unknown address type");
-    }
-    for (int k = 0; k < AddressBlockSize; ++k)
-        FFormFile->SetField(to + k, FFormFile->GetField(from + k));
 }
 
-// A checked source is copied afresh into the address, which the boxes then show.
+// Showing the screen copies a chosen source afresh, so a changed host address reaches the form.
 void TfmActions::ReloadAddress(const TAddressGroupDesign& Address) {
-    if (control<QAbstractButton>(Address.AgentBox)->isChecked())
-        CopyAddress(TAddressSource::TaxAgent, Address.Target);
-    else if (control<QAbstractButton>(Address.ClientBox)->isChecked())
-        CopyAddress(TAddressSource::Client, Address.Target);
+    ShowAddress(Address, TCUFormRules(*FFormFile).RefreshAddress(Address.Target));
+}
+
+void TfmActions::ShowAddress(const TAddressGroupDesign& Address, bool Copied) {
     for (const char* name : Address.Edits)
         LoadControl(designOf(name), control<QWidget>(name));
-    ApplyAddressEnableRule(Address);
+    ApplyAddressEnableRule(Address, Copied);
 }
 
 // A copied address is shown, not edited: its boxes and captions are disabled while a source is
 // chosen.
-void TfmActions::ApplyAddressEnableRule(const TAddressGroupDesign& Address) {
-    const bool typed = !control<QAbstractButton>(Address.AgentBox)->isChecked() &&
-                       !control<QAbstractButton>(Address.ClientBox)->isChecked();
+void TfmActions::ApplyAddressEnableRule(const TAddressGroupDesign& Address, bool Copied) {
     for (const char* name : Address.Edits)
-        control<QWidget>(name)->setEnabled(typed);
+        control<QWidget>(name)->setEnabled(!Copied);
     for (const char* name : Address.Labels)
-        control<QWidget>(name)->setEnabled(typed);
+        control<QWidget>(name)->setEnabled(!Copied);
 }
 
-// Unchecking a source leaves the copied address in the record and in the boxes, to be edited.
 void TfmActions::AddressSourceClicked(const TAddressGroupDesign& Address) {
-    FFormFile->SetFieldFlag(Address.AgentFlag,
-                            control<QAbstractButton>(Address.AgentBox)->isChecked());
-    FFormFile->SetFieldFlag(Address.ClientFlag,
-                            control<QAbstractButton>(Address.ClientBox)->isChecked());
-    ReloadAddress(Address);
+    const bool copied =
+        TCUFormRules(*FFormFile)
+            .SetAddressSource(Address.Target,
+                              control<QAbstractButton>(Address.AgentBox)->isChecked(),
+                              control<QAbstractButton>(Address.ClientBox)->isChecked());
+    ShowAddress(Address, copied);
 }
 
 void TfmActions::ChildFormResize() {

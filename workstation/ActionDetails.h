@@ -2,6 +2,8 @@
 
 #include "workstation/Child.h"
 
+#include "engine/store/CUFormRules.h"
+
 class QComboBox;
 class QGroupBox;
 class QPlainTextEdit;
@@ -15,8 +17,8 @@ public:
     static constexpr int ScreenHelpContext = 12002;
 
     // Where an address-source box copies from, and which address it copies into.
-    enum class TAddressSource { TaxAgent, Client };
-    enum class TAddressTarget { Postal, Notice };
+    using TAddressSource = TCUFormRules::TAddressSource;
+    using TAddressTarget = TCUFormRules::TAddressTarget;
 
     explicit TfmActions(QWidget* Parent = nullptr);
 
@@ -37,21 +39,23 @@ protected:
     void StoreControl(const TControlDesign& Design, QWidget* Widget) override;
     void CheckBoxClicked(const TControlDesign& Design, QAbstractButton* Box) override;
 
-    // Copies the six fields of the source address into the target address of the form record.
-    void CopyAddress(TAddressSource Source, TAddressTarget Target);
-
 private:
     QComboBox* cbxYearNotRequired;
     QPlainTextEdit* memoReason;
 
     template <class T> T* control(const char* Name) const;
+    // The control that shows the field; null when none does.
+    QWidget* controlOf(int Field) const;
+    bool isChecked(int Flag) const;
     void PrepareEditBoxes();
     void MakeYearEditable();
-    void UncheckExcluded(QAbstractButton* Box);
+    void UncheckExcluded(const TControlDesign& Design, QAbstractButton* Box);
     void ApplyReturnsEnableRule();
+    void EmptyControl(QWidget* Widget);
     void LoadYear(const std::string& Year);
     void ReloadAddress(const TAddressGroupDesign& Address);
-    void ApplyAddressEnableRule(const TAddressGroupDesign& Address);
+    void ShowAddress(const TAddressGroupDesign& Address, bool Copied);
+    void ApplyAddressEnableRule(const TAddressGroupDesign& Address, bool Copied);
     void AddressSourceClicked(const TAddressGroupDesign& Address);
     void AlignReasonWithRightColumn();
 };

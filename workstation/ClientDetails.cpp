@@ -7,6 +7,7 @@
 #include "controls/TaxEdit.h"
 #include "engine/store/CU2004FormFileObject.h"
 #include "engine/store/CUFields.h"
+#include "engine/store/CUFormRules.h"
 
 #include <functional>
 #include <utility>
@@ -154,9 +155,6 @@ constexpr std::pair<const char*, const char*> TrailingBoxes[] = {
 constexpr const char* SummaryBoxes[] = {"ebSurname_I",  "ebFirstName_I",  "ebTFN_I",
                                         "ebSurname_NI", "ebFirstname_NI", "ebTFN_NI"};
 
-const QString NumberLead = QStringLiteral(" - TFN:");
-const QString Ellipsis = QStringLiteral("...");
-
 bool named(const TControlDesign& Design, const char* Name) {
     return QLatin1StringView(Design.Name) == QLatin1StringView(Name);
 }
@@ -182,43 +180,6 @@ private:
 
 bool isShortcutKey(const QKeyEvent* Event) {
     return Event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
-}
-
-using TFits = std::function<bool(const QString&)>;
-
-// Name cut to the most characters that still fit, "..." and the number part; Whole when no cut
-// is needed.
-QString cutToFit(const QString& Name, const QString& Number, const TFits& Fits,
-                 const QString& Whole) {
-    for (qsizetype k = 1; k <= Name.size(); ++k)
-        if (!Fits(Name.left(k) + Ellipsis + Number))
-            return Name.left(k - 1) + Ellipsis + Number;
-    return Whole;
-}
-
-// An individual: first name and surname, then surname and initial, then the surname alone, then
-// the surname cut short; the number part always whole.
-QString individualSummary(const QString& FirstName, const QString& Surname, const QString& TFN,
-                          const TFits& Fits) {
-    const QString number = NumberLead + TFN;
-    const QString tries[] = {
-        FirstName + u' ' + Surname + number,
-        Surname + u' ' + FirstName.left(1) + number,
-        Surname + number,
-    };
-    for (const QString& summary : tries)
-        if (Fits(summary))
-            return summary;
-    return cutToFit(Surname, number, Fits, tries[2]);
-}
-
-QString nonIndividualSummary(const QString& Line1, const QString& Line2, const QString& TFN,
-                             const TFits& Fits) {
-    const QString number = NumberLead + TFN;
-    const QString name = (Line1 + u' ' + Line2).trimmed();
-    if (Fits(name + number))
-        return name + number;
-    return cutToFit(name, number, Fits, name + number);
 }
 
 } // namespace
@@ -399,21 +360,23 @@ void TfmClientDetails::chkbxMaleClick(QAbstractButton* Clicked) {
 void TfmClientDetails::ebSurname_NIChange() {
     if (!FFormFile)
         return;
+    // The rules cut the text; whether it fits is measured here, in the header line's font.
     const QFontMetrics metrics(lblClientDetailSummary->font());
-    const TFits fits = [&metrics](const QString& Text) {
-        return metrics.horizontalAdvance(Text) <= SummaryWidth;
+    const TCUFormRules::TFits fits = [&metrics](std::string_view Text) {
+        return metrics.horizontalAdvance(FromFormText(Text)) <= SummaryWidth;
     };
     const auto text = [this](const char* Name) {
-        return edit(Name)->text();
+        return ToFormText(edit(Name)->text());
     };
-    const QString summary =
+    const std::string summary =
         FFormFile->IsIndividualClient()
-            ? individualSummary(text("ebFirstName_I"), text("ebSurname_I"), text("ebTFN_I"), fits)
-            : nonIndividualSummary(text("ebSurname_NI"), text("ebFirstname_NI"), text("ebTFN_NI"),
-                                   fits);
-    lblClientDetailSummary->setText(summary);
+            ? TCUFormRules::IndividualSummary(text("ebFirstName_I"), text("ebSurname_I"),
+                                              text("ebTFN_I"), fits)
+            : TCUFormRules::NonIndividualSummary(text("ebSurname_NI"), text("ebFirstname_NI"),
+                                                 text("ebTFN_NI"), fits);
+    lblClientDetailSummary->setText(FromFormText(summary));
     // Kept for the other screens' headers; not a change of the client's data.
-    FFormFile->SetField(CUField::ClientSummary, ToFormText(summary));
+    FFormFile->SetField(CUField::ClientSummary, summary);
 }
 
 // ---- loading ---------------------------------------------------------------------------------
@@ -461,20 +424,14 @@ void TfmClientDetails::LoadPreviousName() {
     lblSurname_Change->setText(caption);
     ebSurname_Change->setAccessibleName(caption);
     ebSurname_Change->SetMaxLength(individual ? 30 : 38);
-    if (!changed) {
-        ErasePreviousName();
+    // Erased last: a box the focus leaves on being disabled has stored its text by then.
+    if (!TCUFormRules(*FFormFile).ErasePreviousNameUnlessChanged()) {
+        ebSurname_Change->clear();
+        ebBusinessName2_Change->clear();
         return;
     }
     ebSurname_Change->AssignText(FromFormText(FFormFile->GetField(CUField::PreviousName1)));
     ebBusinessName2_Change->AssignText(FromFormText(FFormFile->GetField(CUField::PreviousName2)));
-}
-
-void TfmClientDetails::ErasePreviousName() {
-    // A previous name does not outlive the question being answered no.
-    ebSurname_Change->clear();
-    ebBusinessName2_Change->clear();
-    FFormFile->SetField(CUField::PreviousName1, std::string());
-    FFormFile->SetField(CUField::PreviousName2, std::string());
 }
 
 void TfmClientDetails::LoadClientType() {

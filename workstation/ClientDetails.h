@@ -67,7 +67,6 @@ private:
     // Shows the individual or the non-individual name group, as field 2 says.
     void ShowNameLayout();
     void LoadPreviousName();
-    void ErasePreviousName();
     void LoadClientType();
     void LoadSex();
     void StoreSex();

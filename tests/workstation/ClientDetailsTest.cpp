@@ -537,16 +537,11 @@ void TestClientDetails::summaryFitsTheHeader_data() {
     QTest::addColumn<QString>("summary");
     QTest::addColumn<QString>("longer"); // the try before it, which must not fit
 
+    // How the summary gives way step by step is the form's rule (CUFormRulesTest); here the
+    // header line's font and width decide what fits, a text of exactly 160 pixels included.
     const QByteArray person = Individual;
     const QByteArray company = Company;
     const QString n = QStringLiteral(" - TFN:123 456 782");
-    QTest::newRow("names whole") << person << "John"
-                                 << "Smith"
-                                 << "John Smith" + n << QString();
-    QTest::newRow("surname and initial")
-        << person << "Christopher"
-        << "Montgomery-Smith"
-        << "Montgomery-Smith C" + n << "Christopher Montgomery-Smith" + n;
     QTest::newRow("surname alone, exactly 160 pixels")
         << person << "Walter"
         << "Wolfeschlegelsteinhausenber"
@@ -555,8 +550,6 @@ void TestClientDetails::summaryFitsTheHeader_data() {
                                  << "Wolfeschlegelsteinhausenberger"
                                  << "Wolfeschlegelsteinhausenb..." + n
                                  << "Wolfeschlegelsteinhausenbe..." + n;
-    QTest::newRow("company whole") << company << QString() << "Acme"
-                                   << "Acme" + n << QString();
     QTest::newRow("company cut") << company << "Holdings Trust"
                                  << "Australian Consolidated"
                                  << "Australian Consolidated Ho..." + n
@@ -621,6 +614,13 @@ void TestClientDetails::summaryFollowsTypingWithoutANotification() {
     setFields({{ClientType, Company}, {NonIndividualName1, "Acme"}});
     showScreen();
     QCOMPARE(field(ClientSummary), std::string("Acme - TFN:123 456 782"));
+
+    // Form text beyond ASCII is shown as its characters and kept byte for byte.
+    setFields({{NonIndividualName1, "Caf\xE9 M\xFCller"}});
+    showScreen();
+    QCOMPARE(FScreen->lblClientDetailSummary->text(),
+             QStringLiteral("Caf\u00E9 M\u00FCller - TFN:123 456 782"));
+    QCOMPARE(field(ClientSummary), std::string("Caf\xE9 M\xFCller - TFN:123 456 782"));
 }
 
 // ---- keyboard ----------------------------------------------------------------------------------
