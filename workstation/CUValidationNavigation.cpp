@@ -4,12 +4,12 @@ namespace {
 
 struct TNavigationRow {
     const char* Code;
-    const char* Tag; // empty: any tag of the code
-    int Screen;
+    const char* Tag;    // empty: any tag of the code
+    const char* Screen; // the key of the screen's row in the screens table
 };
 
-constexpr int Client = TCUValidationNavigation::ClientDetailsScreen;
-constexpr int Actions = TCUValidationNavigation::ActionDetailsScreen;
+constexpr char Client[] = "ClientDetails";
+constexpr char Actions[] = "Actions";
 
 // The code-table edit V35 has no entry without a tag: a code check on a tag not listed here has
 // nowhere to go.
@@ -47,5 +47,5 @@ constexpr TNavigationRow CUNavigation[] = {
 void TCUValidationNavigation::Fill() {
     Clear();
     for (const TNavigationRow& row : CUNavigation)
-        NewEntry().SetEntry(row.Code, row.Tag, row.Screen);
+        NewEntry().SetEntry(row.Code, row.Tag, ScreenIndexOf(row.Screen));
 }

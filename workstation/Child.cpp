@@ -5,7 +5,7 @@
 #include "controls/MemoText.h"
 #include "workstation/DisplayCommon.h"
 #include "workstation/MiscOptionsObject.h"
-#include "workstation/TagBoxTable.h"
+#include "workstation/TagBoxes.h"
 
 #include "controls/DateEdit.h"
 #include "controls/TaxEdit.h"
@@ -386,10 +386,13 @@ void TChildForm::Attach(const TScreenContext& Context) {
 }
 
 bool TChildForm::FocusBoxOfTag(std::string_view Tag) {
-    for (const char* name : BoxesOfTag(Tag)) {
-        auto* box = findChild<QWidget*>(QLatin1StringView(name));
-        if (box && box->isVisibleTo(this) && box->isEnabled() &&
-            box->focusPolicy() != Qt::NoFocus) {
+    const auto designOf = [](const TPlacedControl& Control) -> const TControlDesign& {
+        return *Control.Design;
+    };
+    for (const TPlacedControl* control :
+         BoxesOfTag(Tag, std::span<const TPlacedControl>(FControls), designOf)) {
+        QWidget* box = control->Widget;
+        if (box->isVisibleTo(this) && box->isEnabled() && box->focusPolicy() != Qt::NoFocus) {
             box->setFocus(Qt::OtherFocusReason);
             return true;
         }

@@ -4,7 +4,6 @@
 #include "controls/FormText.h"
 #include "workstation/About.h"
 #include "workstation/AltKeyFilter.h"
-#include "workstation/CUValidationNavigation.h"
 #include "workstation/Child.h"
 #include "workstation/CommandLine.h"
 #include "workstation/DisplayCommon.h"
@@ -14,7 +13,7 @@
 #include "workstation/MiscOptionsObject.h"
 #include "workstation/PrintPreview.h"
 #include "workstation/PrivateMessage.h"
-#include "workstation/TagBoxTable.h"
+#include "workstation/TagBoxes.h"
 #include "workstation/WheelToFocus.h"
 
 #include "base/Exceptions.h"
@@ -223,7 +222,7 @@ void TfmMain::FormShow() {
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
     }
-    FWantedScreen = 0;
+    FWantedScreen = FirstScreen;
     ShowWantedScreen(TRoute::Navigator);
 }
 
@@ -476,19 +475,19 @@ void TfmMain::ApplyColours() {
 QString TfmMain::BuildScreenTable(std::span<const TScreenRow> Rows) {
     FScreens.clear();
     FScreenClasses.clear();
-    FScreenDesigns.clear();
+    FScreenRows.clear();
     FErrorsScreen = -1;
     QString error;
     for (const TScreenRow& row : Rows) {
-        const QString key = row.Factory ? QString::number(FScreenClasses.size())
-                                        : QString::fromLatin1(row.ActionKey);
+        const QString key =
+            row.Factory ? QString::number(FScreenClasses.size()) : QString::fromLatin1(row.Key);
         if (row.Factory && row.ListsErrors && FErrorsScreen < 0)
             FErrorsScreen = int(FScreenClasses.size());
         const std::size_t classes = FScreenClasses.size();
         AddScreen(QString::fromLatin1(row.Caption), row.Factory, row.Visible, key, row.Level,
                   error);
         if (FScreenClasses.size() > classes)
-            FScreenDesigns.push_back(row.Design);
+            FScreenRows.push_back(row);
     }
     return error;
 }
@@ -627,7 +626,7 @@ QString TfmMain::CreateScreen(int Index) {
     FCurrentScreen = screen;
     TWheelToFocus::StopWheelFocus(screen);
     // From here on the panel's resize filter keeps the screen at the panel's size.
-    ConnectScreen(screen);
+    ConnectScreen(screen, FScreenRows[std::size_t(Index)]);
     ConnectScreenButtons(screen);
     screen->setGeometry(pnlClient->rect());
     screen->show();
@@ -637,7 +636,7 @@ QString TfmMain::CreateScreen(int Index) {
     return QString();
 }
 
-void TfmMain::ConnectScreen(TChildForm* Screen) {
+void TfmMain::ConnectScreen(TChildForm* Screen, const TScreenRow& Row) {
     TScreenContext context;
     context.FormFile = FFormFile.get();
     context.Validation = FValidation.get();
@@ -648,7 +647,11 @@ void TfmMain::ConnectScreen(TChildForm* Screen) {
         FFocusTag = Tag;
         PostPrivateMessage(this, WM_NEXT_SCREEN, 1, ScreenOfTag(Index, Tag));
     };
-    context.NavigationClass = &TValidationNavigationList::Create<TCUValidationNavigation>;
+    if (const TNavigationMapClass navigation = Row.Navigation)
+        context.NavigationClass = [this, navigation] {
+            return navigation(
+                [this](std::string_view Key) { return ScreenIndexOf(FScreenRows, Key); });
+        };
     Screen->Attach(context);
 }
 
@@ -703,19 +706,15 @@ void TfmMain::FocusFirstControl(QWidget* Container) {
 }
 
 int TfmMain::ScreenOfTag(int Screen, std::string_view Tag) const {
-    const std::span<const char* const> boxes = BoxesOfTag(Tag);
     const auto holdsBox = [&](int Index) {
-        if (Index < 0 || Index >= int(FScreenDesigns.size()) || !FScreenDesigns[Index])
+        if (Index < 0 || Index >= int(FScreenRows.size()))
             return false;
-        for (const TControlDesign& control : FScreenDesigns[std::size_t(Index)]())
-            for (const char* box : boxes)
-                if (control.Name && std::string_view(control.Name) == box)
-                    return true;
-        return false;
+        const TScreenDesign design = FScreenRows[std::size_t(Index)].Design;
+        return design && !BoxesOfTag(Tag, design()).empty();
     };
-    if (boxes.empty() || holdsBox(Screen))
+    if (holdsBox(Screen))
         return Screen;
-    for (int index = 0; index < int(FScreenDesigns.size()); ++index)
+    for (int index = 0; index < int(FScreenRows.size()); ++index)
         if (holdsBox(index))
             return index;
     return Screen;
@@ -777,14 +776,15 @@ void TfmMain::HandlePrivateMessage(int Message, std::int32_t WParam, std::int32_
     case WM_NEXT_SCREEN:
         if (FSwitching)
             return;
-        FWantedScreen = WParam == 0 ? (FWantedScreen >= last ? 0 : FWantedScreen + 1) : LParam;
+        FWantedScreen =
+            WParam == 0 ? (FWantedScreen >= last ? FirstScreen : FWantedScreen + 1) : LParam;
         ShowWantedScreen(WParam == 0 ? TRoute::NextScreen : TRoute::Jump);
         FocusRequestedBox();
         break;
     case WM_PREV_SCREEN:
         if (FSwitching)
             return;
-        FWantedScreen = FWantedScreen <= 0 ? last : FWantedScreen - 1;
+        FWantedScreen = FWantedScreen <= FirstScreen ? last : FWantedScreen - 1;
         ShowWantedScreen(TRoute::PrevScreen);
         break;
     case WM_GENERAL_HELP:

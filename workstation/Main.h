@@ -131,7 +131,9 @@ private:
     void BuildNavigator();
     void ShowWantedScreen(TRoute Route);
     QString CreateScreen(int Index);
-    void ConnectScreen(TChildForm* Screen);
+    // Gives the screen what it needs: the form, the validation, the way to other screens and,
+    // when its row names one, its navigation map.
+    void ConnectScreen(TChildForm* Screen, const TScreenRow& Row);
     void ConnectScreenButtons(TChildForm* Screen);
     bool CurrentScreenCanClose(TRoute Route);
     static void FocusFirstControl(QWidget* Container);
@@ -160,10 +162,10 @@ private:
 
     std::vector<TScreenEntry> FScreens;
     std::vector<TScreenFactory> FScreenClasses;
-    std::vector<TScreenDesign> FScreenDesigns; // beside each class: its design, or null
-    int FErrorsScreen = -1; // the screen that lists the errors, from the screens table
+    std::vector<TScreenRow> FScreenRows; // beside each class: its row of the table
+    int FErrorsScreen = -1;              // the screen that lists the errors, from the screens table
     int FShownScreen = -1;
-    int FWantedScreen = 0;
+    int FWantedScreen = FirstScreen;
     bool FSwitching = false;
     std::string FFocusTag; // the ELS tag whose box the next screen switch focuses
     QPointer<TChildForm> FCurrentScreen;

@@ -5,6 +5,7 @@
 #include "engine/store/CUFields.h"
 #include "engine/validation/ValidateClient.h"
 #include "workstation/LightPictures.h"
+#include "workstation/ScreenTable.h"
 #include "workstation/ValidationResultDelegate.h"
 #include "workstation/ValidationResultModel.h"
 
@@ -245,10 +246,10 @@ void TfmValidation::lstbxErrorsDblClick() {
 }
 
 void TfmValidation::btnNextClick() {
-    // With no result selected, Next goes back to the first screen.
+    // With no result selected, Next goes back to the first screen, where the work starts.
     if (!SelectedError()) {
         if (FRequestScreen)
-            FRequestScreen(0, {});
+            FRequestScreen(FirstScreen, {});
         return;
     }
     lstbxErrorsDblClick();

@@ -34,6 +34,10 @@ TValidationNavigationDetail& TValidationNavigationList::NewEntry() {
     return *FEntries.back();
 }
 
+int TValidationNavigationList::ScreenIndexOf(std::string_view ScreenKey) const {
+    return FScreenIndexOf ? FScreenIndexOf(ScreenKey) : -1;
+}
+
 void TValidationNavigationList::Clear() {
     FEntries.clear();
     FSorted = true;

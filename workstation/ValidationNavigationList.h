@@ -2,6 +2,7 @@
 
 #include "workstation/ValidationNavigationDetail.h"
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -10,7 +11,9 @@ class TValidationNavigationList;
 
 // What the main window hands the Validation screen: a way to make a filled map of one form, which
 // the screen then owns (the screen never needs to know which form's map it is).
-using TValidationNavigationClass = std::unique_ptr<TValidationNavigationList> (*)();
+using TValidationNavigationClass = std::function<std::unique_ptr<TValidationNavigationList>()>;
+// The index of the screen of that key in the main window's screens table; -1 for none.
+using TScreenIndexOf = std::function<int(std::string_view ScreenKey)>;
 
 // A form's map from reported results (code and tag) to the screen that corrects them, and from
 // codes to the help topics that explain them. A form's map derives from it and fills in its table.
@@ -18,9 +21,12 @@ class TValidationNavigationList {
 public:
     virtual ~TValidationNavigationList() = default;
 
-    // Makes the map of class TMap and fills it. Its address is the map's class reference.
-    template <class TMap> static std::unique_ptr<TValidationNavigationList> Create() {
+    // Makes the map of class TMap and fills it, its screens found by their keys through
+    // ScreenIndexOf. Its address is the map's class reference.
+    template <class TMap>
+    static std::unique_ptr<TValidationNavigationList> Create(const TScreenIndexOf& ScreenIndexOf) {
         std::unique_ptr<TValidationNavigationList> map = std::make_unique<TMap>();
+        map->FScreenIndexOf = ScreenIndexOf;
         map->Fill();
         return map;
     }
@@ -46,7 +52,12 @@ public:
 protected:
     TValidationNavigationList() = default;
 
+    // The index of the screen a form's table names by its key, for an entry's ScreenIndex: a map
+    // names screens, never numbers them, so it holds whatever the screens table holds.
+    int ScreenIndexOf(std::string_view ScreenKey) const;
+
 private:
+    TScreenIndexOf FScreenIndexOf;
     std::vector<std::unique_ptr<TValidationNavigationDetail>> FEntries;
     bool FSorted = true;
 

@@ -103,13 +103,45 @@ std::string replaceLineBreaksWithBlanks(std::string_view text) {
 }
 
 // "dd/mm/yyyy" without its separators: the third character, then the fifth of what is left.
-std::string dateDigits(std::string date) {
+std::string dateDigits(std::string_view Date) {
+    std::string date(Date);
     if (date.size() > 2)
         date.erase(2, 1);
     if (date.size() > 4)
         date.erase(4, 1);
     return date;
 }
+
+// A field the form computes from another before it builds its tags: the ELS wants codes, digits
+// and one line where the user enters names, spaced numbers and several lines. A screen's box
+// holds the source, so this is also how a tag's value is traced back to the box it is typed in.
+struct TDerivedField {
+    int Field;
+    int Source;
+    std::string (*Derive)(std::string_view Source);
+};
+
+std::string individualFlag(std::string_view Type) {
+    return Type == "0" ? "Y" : "N";
+}
+
+std::string firstCharacter(std::string_view Text) {
+    return std::string(Text.substr(0, 1));
+}
+
+// In the order they are recomputed.
+constexpr TDerivedField DerivedFields[] = {
+    {IsIndividual, ClientType, &individualFlag},
+    {ReasonsOneLine, Reasons, &replaceLineBreaksWithBlanks},
+    {TitleCode, Title, &LookupTitleCode},
+    {SuffixCode, Suffix, &LookupSuffixCode},
+    {DateOfBirthDigits, DateOfBirth, &dateDigits},
+    {TFNDigits, TFN, &RemoveSpaces},
+    {TrailingNumericDigits, TrailingNumeric, &RemoveSpaces},
+    {ABNDigits, ABN, &RemoveSpaces},
+    {ABNBranchDigits, ABNBranch, &RemoveSpaces},
+    {SexCode, Sex, &firstCharacter},
+};
 
 } // namespace
 
@@ -137,17 +169,23 @@ void TCU2004FormFileObject::HeaderMismatch() {
 }
 
 void TCU2004FormFileObject::PrepareDerivedFields() {
-    SetField(IsIndividual, GetField(ClientType) == "0" ? "Y" : "N");
-    SetField(ReasonsOneLine, replaceLineBreaksWithBlanks(GetField(Reasons)));
-    SetField(TitleCode, LookupTitleCode(GetField(Title)));
-    SetField(SuffixCode, LookupSuffixCode(GetField(Suffix)));
-    SetField(DateOfBirthDigits, dateDigits(GetField(DateOfBirth)));
-    SetField(TFNDigits, RemoveSpaces(GetField(TFN)));
-    SetField(TrailingNumericDigits, RemoveSpaces(GetField(TrailingNumeric)));
-    SetField(ABNDigits, RemoveSpaces(GetField(ABN)));
-    SetField(ABNBranchDigits, RemoveSpaces(GetField(ABNBranch)));
-    const std::string& sex = GetField(Sex);
-    SetField(SexCode, sex.substr(0, 1));
+    for (const TDerivedField& derived : DerivedFields)
+        SetField(derived.Field, derived.Derive(GetField(derived.Source)));
+}
+
+int TCU2004FormFileObject::SourceField(int Field) {
+    for (const TDerivedField& derived : DerivedFields)
+        if (derived.Field == Field)
+            return derived.Source;
+    return Field;
+}
+
+std::vector<int> TCU2004FormFileObject::FieldsOfTag(std::string_view Tag) {
+    std::vector<int> fields;
+    for (const TagStep& step : TagSteps)
+        if (step.Tag == Tag)
+            fields.push_back(step.Field);
+    return fields;
 }
 
 void TCU2004FormFileObject::AddTagIfValue(std::string_view Tag, std::string_view Value,

@@ -28,6 +28,12 @@ public:
 
     // Recomputes fields 4, 34, 6, 11, 17, 13, 15, 23, 25 and 19 from the fields they follow.
     void PrepareDerivedFields();
+    // The field that PrepareDerivedFields computes Field from; a field it does not compute is
+    // its own source.
+    static int SourceField(int Field);
+    // The fields whose values the tag's lines carry, in the order of the lines; none for a tag
+    // the form never writes.
+    static std::vector<int> FieldsOfTag(std::string_view Tag);
 
     // Adds "^" + Tag + Value when Value is not empty.
     static void AddTagIfValue(std::string_view Tag, std::string_view Value,

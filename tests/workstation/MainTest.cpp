@@ -8,10 +8,11 @@
 #include "workstation/HelpWindow.h"
 #include "workstation/MessageDialogs.h"
 #include "workstation/PrivateMessage.h"
-#include "workstation/TagBoxTable.h"
+#include "workstation/TagBoxes.h"
 #include "workstation/Validation.h"
 
 #include "engine/store/CU2004FormFileObject.h"
+#include "engine/store/CUFields.h"
 #include "engine/tables/CUFormSpecList.h"
 #include "platform/RegistryKey.h"
 #include "platform/WindowStation.h"
@@ -23,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -88,6 +90,63 @@ protected:
     }
 };
 
+// A screen the CU form does not have, built from a design table as the data screens are: the
+// agent's phone area code and number in one group.
+class TPhoneScreen : public TChildForm {
+public:
+    explicit TPhoneScreen(QWidget* Parent)
+        : TChildForm(QStringLiteral("Phone"), 0, bbPrev | bbNext | bbClose, Parent) {
+        setObjectName(QStringLiteral("fmPhone"));
+        AddGroupBox(QStringLiteral("grpbxPhone"), QStringLiteral("Phone"), {6, 30, 328, 60})
+            ->setProperty("TabOrder", 0);
+        CreateControls(Designs);
+        FinishCreate();
+    }
+    static TChildForm* Make(QWidget* Parent) { return new TPhoneScreen(Parent); }
+    static std::span<const TControlDesign> DesignTable() { return Designs; }
+
+    // clang-format off
+    static constexpr TControlDesign Designs[] = {
+        {"lblPhone", TControlKind::Label, "grpbxPhone", {10, 32, 80, 16}, -1, -1, "Phone No"},
+        {"ebAreaCode", TControlKind::Edit, "grpbxPhone", {96, 30, 49, 22}, 0, CUField::AgentAreaCode, "Phone No area code"},
+        {"ebPhone", TControlKind::Edit, "grpbxPhone", {147, 30, 160, 22}, 1, CUField::AgentPhone, "Phone No"},
+    };
+    // clang-format on
+};
+
+// Sends one result about the agent's phone (BLJ) to the phone screen, named by its key.
+class TPhoneNavigation : public TValidationNavigationList {
+public:
+    void Fill() override {
+        Clear();
+        NewEntry().SetEntry("X1", "BLJ", ScreenIndexOf("Phone"));
+    }
+};
+
+// The CU form's navigation map with its screens found in the CU screens table.
+std::unique_ptr<TValidationNavigationList> cuNavigation() {
+    return TValidationNavigationList::Create<TCUValidationNavigation>(
+        [](std::string_view Key) { return ScreenIndexOf(CUScreenTable(), Key); });
+}
+
+// The row of the CU screens table with that key.
+const TScreenRow& cuRow(std::string_view Key) {
+    for (const TScreenRow& row : CUScreenTable())
+        if (Key == row.Key)
+            return row;
+    throw std::logic_error("no CU screen row " + std::string(Key));
+}
+
+// The boxes of the CU screens that hold the tag's value, by name.
+std::vector<const char*> boxesOfTag(std::string_view Tag) {
+    std::vector<const char*> names;
+    for (const TScreenRow& row : CUScreenTable())
+        if (row.Design)
+            for (const TControlDesign* box : BoxesOfTag(Tag, row.Design()))
+                names.push_back(box->Name);
+    return names;
+}
+
 // Answers the next modal box with Button by clicking it, as a user would.
 void answerModalBoxWith(QMessageBox::StandardButton Button, QString* Seen) {
     auto* poll = new QTimer;
@@ -137,6 +196,7 @@ private slots:
     void screensFollowTheWindowsSize();
     void screensPaintTheirBackground();
     void screensAreAttachedAndFindTheErrorsScreenInTheTable();
+    void anExtraScreenIsOneRowOfTheTable();
     void valueTypedOnClientDetailsIsSavedOnExit();
     void jumpFromAResultFocusesItsBox_data();
     void jumpFromAResultFocusesItsBox();
@@ -784,6 +844,55 @@ void TestMain::screensAreAttachedAndFindTheErrorsScreenInTheTable() {
     QCOMPARE(main.CurrentScreen()->objectName(), QStringLiteral("fmValidation"));
 }
 
+void TestMain::anExtraScreenIsOneRowOfTheTable() {
+    // A screen the main window has never heard of, given by one row (with its design table),
+    // and a navigation map that names it by its key: the navigator, the View menu, Next and a
+    // jump reach it, and the jump focuses its box of the result's tag (not the first box).
+    TScreenRow validation = cuRow("Validation");
+    validation.Navigation = &TValidationNavigationList::Create<TPhoneNavigation>;
+    const TScreenRow rows[] = {
+        cuRow("ClientDetails"),
+        {"Phone", &TPhoneScreen::Make, "Phone", true, 1, false, &TPhoneScreen::DesignTable},
+        validation,
+        cuRow(TScreenRow::PrintKey),
+    };
+    writeForm("5", {});
+    TfmMain main({"RETURN=5", "DIR=" + FData}, nullptr, rows);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QCOMPARE(main.tvSelection->topLevelItem(1)->text(0), QStringLiteral("Phone"));
+    QCOMPARE(main.mnuView->actions().size(), 3);
+
+    QTreeWidgetItem* phone = main.tvSelection->topLevelItem(1);
+    QTest::mouseClick(main.tvSelection->viewport(), Qt::LeftButton, {},
+                      main.tvSelection->visualItemRect(phone).center());
+    QCOMPARE(main.ShownScreen(), 1);
+    QCOMPARE(main.CurrentScreen()->objectName(), QStringLiteral("fmPhone"));
+
+    main.mnuView->actions().at(0)->trigger();
+    QCOMPARE(main.ShownScreen(), 0);
+    QCOMPARE(main.mnuView->actions().at(1)->text(), QStringLiteral("Phone"));
+    main.mnuView->actions().at(1)->trigger();
+    QCOMPARE(main.CurrentScreen()->objectName(), QStringLiteral("fmPhone"));
+    QTest::mouseClick(main.CurrentScreen()->btnNext, Qt::LeftButton);
+    QTRY_COMPARE(main.ShownScreen(), 2);
+    QTest::mouseClick(main.CurrentScreen()->btnPrev, Qt::LeftButton);
+    QTRY_COMPARE(main.CurrentScreen()->objectName(), QStringLiteral("fmPhone"));
+
+    main.mnuView->actions().at(0)->trigger();
+    QTest::mouseClick(main.btnVErrors, Qt::LeftButton);
+    auto* errors = qobject_cast<TfmValidation*>(main.CurrentScreen());
+    QVERIFY(errors);
+    errors->AddError("X1", "probe X1 BLJ", "BLJ");
+    QTreeView* list = errors->lstbxErrors;
+    list->setCurrentIndex(list->model()->index(list->model()->rowCount() - 1, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_COMPARE(main.ShownScreen(), 1);
+    QCOMPARE(main.CurrentScreen()->objectName(), QStringLiteral("fmPhone"));
+    QTRY_COMPARE(QApplication::focusWidget(), main.CurrentScreen()->Control("ebPhone"));
+    QVERIFY(FMessages.isEmpty());
+}
+
 void TestMain::valueTypedOnClientDetailsIsSavedOnExit() {
     // The real first screen, File/Exit and a real "Save changes?" box answered Yes.
     const QString file = copyExampleForm("7");
@@ -1089,7 +1198,7 @@ void TestMain::everyJumpReachesTheBoxOfItsResult() {
     // (V7 on any tag, V17 on any required one). Both kinds of client, with every box open to
     // typing that can be: the previous name asked for, a return not necessary, typed addresses,
     // and the host's deceased tick for the company.
-    const auto map = TValidationNavigationList::Create<TCUValidationNavigation>();
+    const auto map = cuNavigation();
     const TCUFormSpecList specs;
     std::vector<std::pair<std::string, std::string>> results;
     for (int i = 0; i < map->Count(); ++i) {
@@ -1129,7 +1238,7 @@ void TestMain::everyJumpReachesTheBoxOfItsResult() {
         QVERIFY(QTest::qWaitForWindowActive(main.get()));
         for (const auto& [key, probe] : jumpsToTake) {
             const auto& [code, tag] = probe;
-            const std::span<const char* const> boxes = BoxesOfTag(tag);
+            const std::vector<const char*> boxes = boxesOfTag(tag);
             if (boxes.empty())
                 continue; // no screen shows this detail (the client type, for one)
             const QString result = QString::fromStdString(code + " on " + tag);
@@ -1167,7 +1276,7 @@ void TestMain::everyJumpReachesTheBoxOfItsResult() {
     }
     QVERIFY2(jumps > 100, qPrintable(QString::number(jumps)));
     for (const auto& [code, tag] : results)
-        if (!BoxesOfTag(tag).empty())
+        if (!boxesOfTag(tag).empty())
             QVERIFY2(
                 shownSomewhere.count({map->Find(code, tag)->ScreenIndex, tag}),
                 qPrintable(QString::fromStdString(code + " on " + tag + " never shows its box")));

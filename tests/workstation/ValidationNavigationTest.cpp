@@ -1,5 +1,6 @@
 #include "workstation/CUValidationNavigation.h"
 #include "workstation/HelpFile.h"
+#include "workstation/ScreenTable.h"
 
 #include <QTest>
 
@@ -22,6 +23,12 @@ public:
     }
 };
 
+// The CU map with its screens found in the CU screens table, as the main window makes it.
+std::unique_ptr<TValidationNavigationList> cuMap() {
+    return TValidationNavigationList::Create<TCUValidationNavigation>(
+        [](std::string_view Key) { return ScreenIndexOf(CUScreenTable(), Key); });
+}
+
 } // namespace
 
 class TestValidationNavigation : public QObject {
@@ -32,6 +39,7 @@ private slots:
     void findByCodeAndTag();
     void exactTagBeatsFallbackAndFirstFallbackWins();
     void cuTableHasEveryEntryOnce();
+    void screensAreNamedAndFoundInTheTable();
     void helpContextOf_data();
     void helpContextOf();
     void everyEntryHasAHelpTopic();
@@ -80,7 +88,7 @@ void TestValidationNavigation::findByCodeAndTag() {
     QFETCH(QString, tag);
     QFETCH(int, screen);
     QFETCH(QString, entryTag);
-    auto map = TValidationNavigationList::Create<TCUValidationNavigation>();
+    auto map = cuMap();
     const TValidationNavigationDetail* entry = map->Find(code.toStdString(), tag.toStdString());
     if (screen < 0) {
         QVERIFY(!entry);
@@ -93,7 +101,7 @@ void TestValidationNavigation::findByCodeAndTag() {
 }
 
 void TestValidationNavigation::exactTagBeatsFallbackAndFirstFallbackWins() {
-    auto map = TValidationNavigationList::Create<TOrderMap>();
+    auto map = TValidationNavigationList::Create<TOrderMap>({});
     QCOMPARE(map->Count(), 4);
     QCOMPARE(map->Find("X1", "TAG")->ScreenIndex, 12);
     QCOMPARE(map->Find("X1", "OTHER")->ScreenIndex, 10);
@@ -105,7 +113,7 @@ void TestValidationNavigation::exactTagBeatsFallbackAndFirstFallbackWins() {
 }
 
 void TestValidationNavigation::cuTableHasEveryEntryOnce() {
-    auto map = TValidationNavigationList::Create<TCUValidationNavigation>();
+    auto map = cuMap();
     QCOMPARE(map->Count(), 72);
     std::set<std::pair<std::string, std::string>> seen;
     int onActions = 0;
@@ -120,6 +128,32 @@ void TestValidationNavigation::cuTableHasEveryEntryOnce() {
     // goes over the pairs seen, not over the list).
     for (const auto& [code, tag] : seen)
         QCOMPARE(map->Find(code, tag)->Tag, tag);
+}
+
+void TestValidationNavigation::screensAreNamedAndFoundInTheTable() {
+    // The map names Client Details and Action Details by their keys; whatever index a table
+    // gives them is where the entries go.
+    std::set<std::string> asked;
+    auto map =
+        TValidationNavigationList::Create<TCUValidationNavigation>([&](std::string_view Key) {
+            asked.insert(std::string(Key));
+            return Key == "Actions" ? 7 : Key == "ClientDetails" ? 5 : -1;
+        });
+    QCOMPARE(asked, (std::set<std::string>{"Actions", "ClientDetails"}));
+    QCOMPARE(map->Find("V35", "IJB")->ScreenIndex, 7);
+    QCOMPARE(map->Find("V20", "AAD")->ScreenIndex, 5);
+
+    // The table's screens are counted without its actions; an action's key names no screen.
+    const TScreenRow rows[] = {
+        {"Print", nullptr, TScreenRow::PrintKey, true, 1},
+        {"Actions", CUScreenTable()[1].Factory, "Actions", true, 1},
+        {"Client Details", CUScreenTable()[0].Factory, "ClientDetails", true, 1},
+    };
+    QCOMPARE(ScreenIndexOf(rows, "Actions"), 0);
+    QCOMPARE(ScreenIndexOf(rows, "ClientDetails"), 1);
+    QCOMPARE(ScreenIndexOf(rows, TScreenRow::PrintKey), -1);
+    QCOMPARE(ScreenIndexOf(rows, "Validation"), -1);
+    QCOMPARE(ScreenIndexOf(CUScreenTable(), "Validation"), 2);
 }
 
 void TestValidationNavigation::helpContextOf_data() {
@@ -153,7 +187,7 @@ void TestValidationNavigation::everyEntryHasAHelpTopic() {
     // What F1 opens for any result the map knows: the topic of its own edit, titled by its code.
     THelpFile help;
     QVERIFY(help.Load(QStringLiteral(CU_HELP_FILE)));
-    auto map = TValidationNavigationList::Create<TCUValidationNavigation>();
+    auto map = cuMap();
     for (int i = 0; i < map->Count(); ++i) {
         const TValidationNavigationDetail& entry = map->Items(i);
         const int context = TValidationNavigationList::HelpContextOf(entry);

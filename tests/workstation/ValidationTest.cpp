@@ -5,6 +5,7 @@
 #include "engine/validation/CU2004ValidationControl.h"
 #include "tests/support/SampleForms.h"
 #include "workstation/CUValidationNavigation.h"
+#include "workstation/ScreenTable.h"
 #include "workstation/ValidationResultModel.h"
 
 #include <QHeaderView>
@@ -83,7 +84,10 @@ void TestValidation::init() {
     TScreenContext context;
     context.FormFile = &FForm;
     context.Validation = &FValidation;
-    context.NavigationClass = &TValidationNavigationList::Create<TCUValidationNavigation>;
+    context.NavigationClass = [] {
+        return TValidationNavigationList::Create<TCUValidationNavigation>(
+            [](std::string_view Key) { return ScreenIndexOf(CUScreenTable(), Key); });
+    };
     context.RequestScreen = [this](int Screen, const std::string& Tag) {
         QVERIFY2(!FJump, "one jump at a time");
         FJump = TJump{Screen, Tag};
