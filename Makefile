@@ -50,7 +50,7 @@ package: build
 	cpack --config build/release/CPackConfig.cmake
 
 format:
-	find base engine platform controls workstation hostlib hostsim cli tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	find base engine platform controls print workstation hostlib hostsim cli tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
 	rm -rf build

@@ -72,16 +72,10 @@ protected:
         gradient.setColorAt(1, ToQColor(FooterColour));
         painter.fillRect(rect(), gradient);
         painter.setPen(Qt::white);
-        QFont font(QStringLiteral("Arial"));
-        font.setPixelSize(34);
-        font.setBold(true);
-        font.setItalic(true);
-        painter.setFont(font);
+        painter.setFont(ArialPixels(34, true, true));
         painter.drawText(rect().adjusted(0, 0, 0, -120), Qt::AlignCenter,
                          QStringLiteral("Tax Orvex 2004 CU"));
-        font.setPixelSize(16);
-        font.setBold(false);
-        painter.setFont(font);
+        painter.setFont(ArialPixels(16, false, true));
         painter.drawText(rect().adjusted(0, 60, 0, -60), Qt::AlignCenter, tr("Client Update Form"));
     }
 };
@@ -101,8 +95,7 @@ TfmAbout::TfmAbout(QWidget* Parent) : QDialog(Parent) {
         QStringLiteral("Click here for Tax Orvex\nEnd User Licence Agreement"), pnlPicture);
     btnLicence->setObjectName(QStringLiteral("btnLicence"));
     btnLicence->setGeometry(5, 360, 160, 35);
-    QFont small(QStringLiteral("Arial"), 8);
-    btnLicence->setFont(small);
+    btnLicence->setFont(ArialPoints(8));
     // It lies on the picture: flat, so the picture shows round its text, which is in the window
     // colour (as the footer's), not the style's button-text colour.
     btnLicence->setFlat(true);
@@ -122,7 +115,7 @@ TfmAbout::TfmAbout(QWidget* Parent) : QDialog(Parent) {
     lblVersion = new QLabel(pnlFooter);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     lblVersion->setGeometry(5, 4, 431, 16);
-    lblVersion->setFont(QFont(QStringLiteral("Arial"), 9));
+    lblVersion->setFont(ArialPoints(9));
     lblWinVersion = new QLabel(pnlFooter);
     lblWinVersion->setObjectName(QStringLiteral("lblWinVersion"));
     lblWinVersion->setGeometry(5, 35, 431, 16);

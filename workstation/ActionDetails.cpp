@@ -344,9 +344,7 @@ void TfmActions::PrepareEditBoxes() {
             QFont small = label->font();
             small.setPixelSize(11);
             label->setFont(small);
-            QPalette black = label->palette();
-            black.setColor(QPalette::WindowText, Qt::black);
-            label->setPalette(black);
+            SetTextColour(label, Qt::black);
         }
 }
 

@@ -38,15 +38,6 @@ constexpr auto Top = TAnchors::akTop;
 constexpr auto Right = TAnchors::akRight;
 constexpr auto Bottom = TAnchors::akBottom;
 
-QFont arialPixels(int Pixels, bool Bold = false, bool Italic = false,
-                  const QString& Family = QStringLiteral("Arial")) {
-    QFont font(Family);
-    font.setPixelSize(Pixels);
-    font.setBold(Bold);
-    font.setItalic(Italic);
-    return font;
-}
-
 QToolButton* headerButton(QWidget* Parent, const QString& Name, QStyle::StandardPixmap Picture,
                           const QString& AccessibleName) {
     auto* button = new QToolButton(Parent);
@@ -68,7 +59,7 @@ TChildForm::TChildForm(const QString& Title, int HelpContext, int BottomButtons,
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Button));
     setPalette(pal);
-    setFont(arialPixels(13));
+    setFont(ArialPixels(13));
     resize(DesignSize);
     createHeader(Title);
     createBottomButtons(BottomButtons);
@@ -78,7 +69,7 @@ void TChildForm::createHeader(const QString& Title) {
     lblTitle = new QLabel(Title, this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setAlignment(Qt::AlignCenter);
-    lblTitle->setFont(arialPixels(19, true));
+    lblTitle->setFont(ArialPixels(19, true));
     FAnchors->Place(lblTitle, {0, 0, DesignSize.width(), 26}, DesignSize,
                     TAnchors::akLeft | Top | Right);
 
@@ -87,16 +78,14 @@ void TChildForm::createHeader(const QString& Title) {
     lblClientDetailSummary = new QLabel(this);
     lblClientDetailSummary->setObjectName(QStringLiteral("lblClientDetailSummary"));
     const std::pair<QLabel*, QFont> lines[] = {
-        {lblTaxOrvex, arialPixels(11, true, true)},
-        {lblClientDetailSummary, arialPixels(9, false, false, QStringLiteral("Arial Narrow"))},
+        {lblTaxOrvex, ArialPixels(11, true, true)},
+        {lblClientDetailSummary, ArialPixels(9, false, false, QStringLiteral("Arial Narrow"))},
     };
     int top = 0;
     for (const auto& [label, font] : lines) {
         label->setAlignment(Qt::AlignCenter);
         label->setFont(font);
-        QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, Qt::white);
-        label->setPalette(pal);
+        SetTextColour(label, Qt::white);
         FAnchors->Place(label, {456, top, 160, 13}, DesignSize, Top | Right);
         top += 14;
     }
@@ -136,7 +125,7 @@ void TChildForm::createBottomButtons(int BottomButtons) {
         button->setObjectName(QString::fromLatin1(design.Name));
         button->setFlat(true);
         button->setToolTip(QString::fromLatin1(design.Hint));
-        button->setFont(arialPixels(13));
+        button->setFont(ArialPixels(13));
         if (design.Kind == bbNext)
             button->setLayoutDirection(Qt::RightToLeft); // picture right of the caption
         button->setProperty("TabOrder", tabOrder++);
@@ -155,7 +144,7 @@ QGroupBox* TChildForm::AddGroupBox(const QString& Name, const QString& Caption, 
     auto* header = new QLabel(Caption, box);
     header->setObjectName(QStringLiteral("lbl") + Name.mid(5) + QStringLiteral("Header"));
     header->setAlignment(Qt::AlignCenter);
-    header->setFont(arialPixels(13));
+    header->setFont(ArialPixels(13));
     FAnchors->Place(header, {3, 10, Design.width() - 5, 17}, Design.size(),
                     TAnchors::akLeft | Top | Right);
     FGroupBoxes << box;

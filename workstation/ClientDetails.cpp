@@ -245,8 +245,7 @@ TCustomNumEdit* TfmClientDetails::edit(const char* Name) const {
 }
 
 void TfmClientDetails::applyEditSettings() {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(13);
+    const QFont font = ArialPixels(13);
     for (TCustomNumEdit* box : findChildren<TCustomNumEdit*>()) {
         box->SetAlignment(TCustomNumEdit::TEditAlignment::Left);
         box->SetChangeFocusColor(false);

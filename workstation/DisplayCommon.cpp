@@ -24,6 +24,39 @@ void fillColours(QWidget* Widget, TColor Background, std::optional<TColor> Text)
     Widget->setAutoFillBackground(true);
 }
 
+} // namespace
+
+QFont ArialPixels(int Pixels, bool Bold, bool Italic, const QString& Family) {
+    QFont font(Family);
+    font.setPixelSize(Pixels);
+    font.setBold(Bold);
+    font.setItalic(Italic);
+    return font;
+}
+
+QFont ArialPoints(int Points, bool Bold) {
+    QFont font(QStringLiteral("Arial"), Points);
+    font.setBold(Bold);
+    return font;
+}
+
+void SetTextColour(QWidget* Widget, const QColor& Colour) {
+    QPalette palette = Widget->palette();
+    for (auto role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
+        palette.setColor(role, Colour);
+    Widget->setPalette(palette);
+}
+
+void SetBackground(QWidget* Widget, const QColor& Colour) {
+    QPalette palette = Widget->palette();
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        palette.setColor(role, Colour);
+    Widget->setPalette(palette);
+    Widget->setAutoFillBackground(true);
+}
+
+namespace {
+
 void fillList(QComboBox* List, std::span<const TNameCode> Table, bool FullNames) {
     List->clear();
     for (const TNameCode& entry : Table) {

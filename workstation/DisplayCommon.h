@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,18 @@ inline constexpr TColor clWhite = 0xFFFFFF;
 inline constexpr TDisplayColours DisplayColours{
     10319973, clWhite, 10319973, clWhite, 10053171, clWhite, clWhite,
 };
+
+// The screens' typeface, sized in pixels as the designs give it: the same height at every
+// screen resolution.
+QFont ArialPixels(int Pixels, bool Bold = false, bool Italic = false,
+                  const QString& Family = QStringLiteral("Arial"));
+// The navigator's and the About box's smaller print, sized in points.
+QFont ArialPoints(int Points, bool Bold = false);
+
+// Colours the widget's text, whichever role its kind draws it with (a label, a button, a list).
+void SetTextColour(QWidget* Widget, const QColor& Colour);
+// Fills the widget's background, its input and button areas included.
+void SetBackground(QWidget* Widget, const QColor& Colour);
 
 // Fills the label's background and colours its text.
 void StyleTitleBar(QLabel* Label);

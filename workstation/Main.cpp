@@ -51,22 +51,6 @@ constexpr char ChangedElsewhereQuestion[] =
     "The form was changed by another program since it was opened. Overwrite it with your "
     "changes?";
 
-void setTextColour(QWidget* Widget, QColor Colour) {
-    QPalette palette = Widget->palette();
-    palette.setColor(QPalette::ButtonText, Colour);
-    palette.setColor(QPalette::WindowText, Colour);
-    palette.setColor(QPalette::Text, Colour);
-    Widget->setPalette(palette);
-}
-
-void setBackground(QWidget* Widget, TColor Colour) {
-    QPalette palette = Widget->palette();
-    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
-        palette.setColor(role, ToQColor(Colour));
-    Widget->setPalette(palette);
-    Widget->setAutoFillBackground(true);
-}
-
 // Clears FSwitching however the switch ends.
 class TSwitching {
 public:
@@ -384,7 +368,7 @@ QWidget* TfmMain::CreateNavigator() {
     tvSelection->header()->hide();
     tvSelection->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tvSelection->setRootIsDecorated(true);
-    tvSelection->setFont(QFont(QStringLiteral("Arial"), 8));
+    tvSelection->setFont(ArialPoints(8));
     // A released mouse button or Enter on a node selects its screen.
     connect(tvSelection, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* Item) { tvSelectionMouseUp(Item); });
@@ -397,9 +381,7 @@ QWidget* TfmMain::CreateNavigator() {
     btnVErrors->setObjectName(QStringLiteral("btnVErrors"));
     btnVErrors->setFlat(true);
     btnVErrors->setFixedSize(108, 18);
-    QFont bold(QStringLiteral("Arial"), 10);
-    bold.setBold(true);
-    btnVErrors->setFont(bold);
+    btnVErrors->setFont(ArialPoints(10, true));
     connect(btnVErrors, &QPushButton::clicked, this, &TfmMain::btnVErrorsClick);
     column->addWidget(btnVErrors, 0, Qt::AlignHCenter);
 
@@ -407,7 +389,7 @@ QWidget* TfmMain::CreateNavigator() {
                                       tr("Help"), pnlNavigator);
     btnSpecificHelp->setObjectName(QStringLiteral("btnSpecificHelp"));
     btnSpecificHelp->setFixedSize(81, 29);
-    setTextColour(btnSpecificHelp, Qt::white);
+    SetTextColour(btnSpecificHelp, Qt::white);
     connect(btnSpecificHelp, &QPushButton::clicked, this, &TfmMain::btnSpecificHelpClick);
     column->addWidget(btnSpecificHelp, 0, Qt::AlignHCenter);
     column->addSpacing(6);
@@ -460,13 +442,13 @@ void TfmMain::ApplyColours() {
          {static_cast<QWidget*>(pnlNavigator), static_cast<QWidget*>(lblNavigatorTop),
           static_cast<QWidget*>(obNavigator), static_cast<QWidget*>(tvSelection),
           static_cast<QWidget*>(btnVErrors)})
-        setBackground(widget, DisplayColours.NavigatorColour);
-    setTextColour(tvSelection, ToQColor(DisplayColours.NavigatorTextColour));
-    setTextColour(obNavigator, ToQColor(DisplayColours.NavigatorTextColour));
+        SetBackground(widget, ToQColor(DisplayColours.NavigatorColour));
+    SetTextColour(tvSelection, ToQColor(DisplayColours.NavigatorTextColour));
+    SetTextColour(obNavigator, ToQColor(DisplayColours.NavigatorTextColour));
     esgNavigator->SetColours(ToQColor(DisplayColours.NavigatorColour), ToQColor(GradientEndColour),
                              20);
-    setBackground(pnlClient, DisplayColours.GroupBoxColour);
-    setBackground(statusBar(), DisplayColours.GroupBoxColour);
+    SetBackground(pnlClient, ToQColor(DisplayColours.GroupBoxColour));
+    SetBackground(statusBar(), ToQColor(DisplayColours.GroupBoxColour));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -747,7 +729,7 @@ void TfmMain::RefreshVErrors() {
     FNoVErrors = passed;
     btnVErrors->setText(passed ? tr("No V-Errors") : tr("V-Errors"));
     btnVErrors->setAccessibleName(btnVErrors->text());
-    setTextColour(btnVErrors, ToQColor(passed ? NoVErrorsColour : VErrorsColour));
+    SetTextColour(btnVErrors, ToQColor(passed ? NoVErrorsColour : VErrorsColour));
 }
 
 // ---------------------------------------------------------------------------------------------

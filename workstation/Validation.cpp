@@ -4,6 +4,7 @@
 #include "engine/store/CU2004FormFileObject.h"
 #include "engine/store/CUFields.h"
 #include "engine/validation/ValidateClient.h"
+#include "workstation/DisplayCommon.h"
 #include "workstation/LightPictures.h"
 #include "workstation/ScreenTable.h"
 #include "workstation/ValidationResultDelegate.h"
@@ -28,13 +29,6 @@ constexpr QSize GroupDesign{661, 400};
 
 const char* const FailedStatus = "Errors exist - this form cannot be lodged";
 
-QFont arial(int Pixels, bool Bold = false) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(Pixels);
-    font.setBold(Bold);
-    return font;
-}
-
 QLabel* addLabel(QWidget* Parent, const char* Name, const QString& Text) {
     auto* label = new QLabel(Text, Parent);
     label->setObjectName(QLatin1StringView(Name));
@@ -45,12 +39,6 @@ QLabel* addPicture(QWidget* Parent, const char* Name, const QPixmap& Picture) {
     QLabel* label = addLabel(Parent, Name, QString());
     label->setPixmap(Picture);
     return label;
-}
-
-void setTextColour(QWidget* Widget, const QColor& Colour) {
-    QPalette pal = Widget->palette();
-    pal.setColor(QPalette::WindowText, Colour);
-    Widget->setPalette(pal);
 }
 
 } // namespace
@@ -69,7 +57,7 @@ TfmValidation::TfmValidation(QWidget* Parent)
 
     lblValidateStatus = addLabel(this, "lblValidateStatus", QString());
     lblValidateStatus->setAlignment(Qt::AlignCenter);
-    lblValidateStatus->setFont(arial(16, true));
+    lblValidateStatus->setFont(ArialPixels(16, true));
     FAnchors->Place(lblValidateStatus, {6, 433, 661, 24}, DesignSize, BottomStretch);
 
     grpbxValidation->setProperty("TabOrder", 0);
@@ -110,7 +98,7 @@ void TfmValidation::createList() {
     lstbxErrors->setObjectName(QStringLiteral("lstbxErrors"));
     lstbxErrors->setAccessibleName(tr("Errors and warnings"));
     lstbxErrors->setProperty("TabOrder", 0);
-    lstbxErrors->setFont(arial(13));
+    lstbxErrors->setFont(ArialPixels(13));
     QPalette pal = lstbxErrors->palette();
     pal.setColor(QPalette::Base, pal.color(QPalette::Window));
     pal.setColor(QPalette::WindowText, Qt::black);
@@ -128,7 +116,7 @@ void TfmValidation::createList() {
     lstbxErrors->setItemDelegate(new TValidationResultDelegate(lstbxErrors->header(), lstbxErrors));
 
     QHeaderView* header = lstbxErrors->header();
-    header->setFont(arial(13));
+    header->setFont(ArialPixels(13));
     header->setFixedHeight(20);
     header->setSectionsClickable(false);
     header->setSectionsMovable(false);
@@ -170,7 +158,7 @@ void TfmValidation::createHints() {
             addPicture(grpbxValidation, hint.Picture, style()->standardIcon(hint.Icon).pixmap(16));
         FAnchors->Place(picture, {10, hint.Top, 16, 16}, GroupDesign, BottomLeft);
         QLabel* caption = addLabel(grpbxValidation, hint.Caption, tr(hint.CaptionText));
-        caption->setFont(arial(13, true));
+        caption->setFont(ArialPixels(13, true));
         FAnchors->Place(caption, {32, hint.Top, 90, 16}, GroupDesign, BottomLeft);
         QLabel* text = addLabel(grpbxValidation, hint.TextName, tr(hint.Text));
         text->setWordWrap(true);
@@ -210,7 +198,7 @@ void TfmValidation::ValidateForm() {
 
 void TfmValidation::ShowStatus(bool Passed) {
     lblValidateStatus->setText(Passed ? QString() : tr(FailedStatus));
-    setTextColour(lblValidateStatus, Passed ? Qt::green : Qt::red);
+    SetTextColour(lblValidateStatus, Passed ? Qt::green : Qt::red);
 }
 
 void TfmValidation::AddError(std::string_view Code, std::string_view Message,
