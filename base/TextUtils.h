@@ -2,9 +2,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-// Text helpers shared by the store, the tag file and the ELS tag tables. Form text is
-// single-byte, so "upper case" and "blank" are the ASCII ones.
+// Text helpers shared by the engine and the platform stand-ins. Form text is single-byte, so
+// "upper case" and "blank" are the ASCII ones.
 
 // The text with every blank removed, not only leading and trailing ones.
 std::string RemoveSpaces(std::string_view text);
@@ -39,6 +40,21 @@ template <class Out> void SplitAtBlanks(std::string_view text, Out out) {
             out(text.substr(start, i - start));
     }
 }
+
+// What ends a line. A line always ends at LF and never at a lone CR; the kinds differ only in a
+// CR just before the LF.
+enum class TLineEnd {
+    // The CR stays in the line: a reader that must see every byte as it was written.
+    Lf,
+    // The CR belongs to the line end, as files edited on Windows have it. A CR at the very end of
+    // a text without a last LF is dropped too.
+    LfOrCrLf,
+};
+
+// The lines of Text without their ends. Empty lines are kept and a last line without an end
+// counts, but a text that ends with a line end has no empty line after it, and an empty text has
+// no lines at all.
+std::vector<std::string_view> SplitLines(std::string_view Text, TLineEnd Ends = TLineEnd::LfOrCrLf);
 
 // A decimal integer of the 32-bit range with an optional sign and nothing else.
 bool TryParseInt(std::string_view text, int& value);

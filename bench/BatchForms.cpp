@@ -3,7 +3,7 @@
 //
 //   batch_forms FOLDER COUNT
 
-#include "bench/BenchForms.h"
+#include "tests/support/SampleForms.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,12 +56,12 @@ void writeForm(const std::string& Path, int Index) {
     TCU2004FormFileObject form;
     const int kind = Index % 100;
     if (kind < PassingPerHundred + SpoiledPerHundred) {
-        fillCompleteIndividual(form);
+        FillCompleteIndividual(form);
         form.SetField(7, familyName(Index));
         form.SetField(53, "C-" + std::to_string(Index));
         form.SetField(42, std::to_string(1 + Index % 300) + " Long Street");
     } else {
-        fillManyErrors(form);
+        FillManyErrors(form);
     }
     if (kind >= PassingPerHundred && kind < PassingPerHundred + SpoiledPerHundred) {
         const auto& [field, value] = Spoilers[Index % std::size(Spoilers)];

@@ -1,4 +1,4 @@
-#include "bench/BenchForms.h"
+#include "tests/support/SampleForms.h"
 
 #include "engine/store/CU2004FormFileObject.h"
 #include "engine/tables/V35ItemDetailList.h"
@@ -12,7 +12,7 @@ namespace {
 
 void BM_BuildTagList(benchmark::State& state) {
     TCU2004FormFileObject form;
-    fillCompleteIndividual(form);
+    FillCompleteIndividual(form);
     for (auto _ : state) {
         form.BuildTagList();
         benchmark::DoNotOptimize(form.TagLines.data());
@@ -26,7 +26,7 @@ public:
         : FPath(std::filesystem::temp_directory_path() /
                 ("cubench-" + std::to_string(::getpid()) + ".FRM")) {
         TCU2004FormFileObject form;
-        fillCompleteIndividual(form);
+        FillCompleteIndividual(form);
         form.FileName = FPath;
         form.SaveToFile();
     }

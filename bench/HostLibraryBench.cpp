@@ -1,5 +1,5 @@
-#include "bench/BenchForms.h"
 #include "hostlib/tx2004CU.h"
+#include "tests/support/SampleForms.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -30,7 +30,7 @@ private:
 
 // What a host does to check one client: open, validate, close.
 void BM_OpenValidateClose(benchmark::State& state) {
-    SampleFile file(fillCompleteIndividual);
+    SampleFile file(FillCompleteIndividual);
     for (auto _ : state) {
         txDoCommand(TX_OPEN, file.path(), 0);
         benchmark::DoNotOptimize(txDoCommand(TX_VALIDATE, nullptr, 0));
@@ -40,7 +40,7 @@ void BM_OpenValidateClose(benchmark::State& state) {
 BENCHMARK(BM_OpenValidateClose);
 
 void BM_ErrorListOfManyErrors(benchmark::State& state) {
-    SampleFile file(fillManyErrors);
+    SampleFile file(FillManyErrors);
     txDoCommand(TX_OPEN, file.path(), 0);
     std::vector<char> text(65536);
     char* buffer = text.data();

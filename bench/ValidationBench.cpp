@@ -1,4 +1,4 @@
-#include "bench/BenchForms.h"
+#include "tests/support/SampleForms.h"
 
 #include "engine/validation/CU2004ValidationControl.h"
 
@@ -23,22 +23,22 @@ void runValidation(benchmark::State& state, void (*fill)(TCU2004FormFileObject&)
 }
 
 void BM_FullRun_ValidForm(benchmark::State& state) {
-    runValidation(state, fillCompleteIndividual, false);
+    runValidation(state, FillCompleteIndividual, false);
 }
 BENCHMARK(BM_FullRun_ValidForm);
 
 void BM_FullRun_ManyErrors(benchmark::State& state) {
-    runValidation(state, fillManyErrors, false);
+    runValidation(state, FillManyErrors, false);
 }
 BENCHMARK(BM_FullRun_ManyErrors);
 
 void BM_QuietRun_ValidForm(benchmark::State& state) {
-    runValidation(state, fillCompleteIndividual, true);
+    runValidation(state, FillCompleteIndividual, true);
 }
 BENCHMARK(BM_QuietRun_ValidForm);
 
 void BM_QuietRun_ManyErrors(benchmark::State& state) {
-    runValidation(state, fillManyErrors, true);
+    runValidation(state, FillManyErrors, true);
 }
 BENCHMARK(BM_QuietRun_ManyErrors);
 

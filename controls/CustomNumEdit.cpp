@@ -11,90 +11,32 @@
 #include "controls/FocusReason.h"
 #include "controls/FormText.h"
 #include "controls/NumEditSettings.h"
+#include "controls/NumericKind.h"
 #include "controls/ShortDate.h"
 #include "controls/TaxEditMessages.h"
 #include "controls/ValidChars.h"
-#include "engine/validation/IdentifierChecks.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QFocusEvent>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMenu>
-#include <QMimeData>
 #include <QPainter>
-#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
 
 namespace {
 
-using TKind = TCustomNumEdit::TNumericType;
+using TKeys = TNumericKind::TKeys;
+using TStrip = TNumericKind::TStrip;
+using TValue = TNumericKind::TValue;
+using TDisplay = TNumericKind::TDisplay;
+using TLeave = TNumericKind::TLeave;
 
-// Characters 0 to 26 (Backspace, Tab, Enter and the control-letter combinations) are never
-// filtered.
-constexpr char16_t LastControlChar = 26;
 // Fixed notation never shows more significant digits than this.
 constexpr int MaxPrecision = 18;
 
 const QString MandatoryMessage = QStringLiteral("This field is mandatory and MUST be completed");
 const QString InvalidCharsMessage = QStringLiteral("Result contains invalid characters");
-
-// An identifier kind: its check on leaving, its message and its display form.
-struct TIdentifierKind {
-    TKind Kind;
-    bool (*Check)(std::string_view);
-    const char* Message;
-    std::string (*Format)(std::string_view);
-};
-
-constexpr std::array<TIdentifierKind, 6> IdentifierKinds = {{
-    {TCustomNumEdit::ntTFN, IsValidTFN, "Invalid Tax File Number (TFN)", FormatTFN},
-    {TCustomNumEdit::ntABN, IsAcceptableABN, "Invalid Australian Business Number (ABN)", FormatABN},
-    {TCustomNumEdit::ntACN, IsValidACN, "Invalid ACN/ARBN", FormatACN},
-    {TCustomNumEdit::ntSFN, IsValidSFN, "Invalid SFN", FormatSFN},
-    {TCustomNumEdit::ntDIN, IsValidDIN, "Invalid Document Indentification Number (DIN)", FormatDIN},
-    {TCustomNumEdit::ntEGN, IsValidEGN, "Invalid Employer group number", FormatEGN},
-}};
-
-const TIdentifierKind* identifierKind(TKind Kind) {
-    const auto found = std::find_if(IdentifierKinds.begin(), IdentifierKinds.end(),
-                                    [Kind](const TIdentifierKind& k) { return k.Kind == Kind; });
-    return found == IdentifierKinds.end() ? nullptr : &*found;
-}
-
-bool isOneOf(TKind Kind, std::initializer_list<TKind> Kinds) {
-    return std::find(Kinds.begin(), Kinds.end(), Kind) != Kinds.end();
-}
-
-// Kinds whose typed hyphens, full stops and decimals are policed as they are typed.
-bool filtersNumberKeys(TKind Kind) {
-    using E = TCustomNumEdit;
-    return isOneOf(Kind, {E::ntCurrency, E::ntCurrencyCnt, E::ntNumeric, E::ntCPI});
-}
-
-// Kinds whose display form is stripped for editing.
-bool stripsOnEntry(TKind Kind) {
-    using E = TCustomNumEdit;
-    return isOneOf(Kind, {E::ntCurrency, E::ntCurrencyCnt, E::ntPercentage, E::ntTFN, E::ntABN,
-                          E::ntACN, E::ntSFN, E::ntDIN, E::ntEGN});
-}
-
-// Kinds whose numeric value is read from the text.
-bool parsesValue(TKind Kind) {
-    using E = TCustomNumEdit;
-    return isOneOf(Kind, {E::ntCurrency, E::ntCurrencyCnt, E::ntPercentage, E::ntNumeric, E::ntCPI,
-                          E::ntDec2});
-}
-
-// Kinds whose value is rounded to their decimals before display.
-bool roundsValue(TKind Kind) {
-    using E = TCustomNumEdit;
-    return isOneOf(Kind, {E::ntCurrency, E::ntCurrencyCnt, E::ntPercentage, E::ntCPI, E::ntDec2});
-}
 
 bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
@@ -108,31 +50,6 @@ QString keepNumberChars(const QString& Text, bool WithHyphen) {
             (WithHyphen && c == u'-'))
             kept += c;
     return kept;
-}
-
-// An item of QLineEdit's standard menu: named in newer Qt versions, known by its text
-// (translated as QLineEdit translates it) in older ones.
-QAction* standardItem(const QMenu* Menu, QStringView Name, const QString& Text) {
-    for (QAction* action : Menu->actions())
-        if (action->objectName() == Name || action->text().startsWith(Text))
-            return action;
-    return nullptr;
-}
-
-QAction* pasteAction(const QMenu* Menu) {
-    return standardItem(Menu, u"edit-paste", QLineEdit::tr("&Paste"));
-}
-
-// Leaves only Copy and Select All: every other item (Undo, Redo, Cut, Paste, Delete, the
-// control-character inserts) changes the text without a key.
-void keepReadingItems(QMenu* Menu) {
-    QAction* copy = standardItem(Menu, u"edit-copy", QLineEdit::tr("&Copy"));
-    QAction* selectAll = standardItem(Menu, u"select-all", QLineEdit::tr("Select All"));
-    for (QAction* action : Menu->actions())
-        if (action != copy && action != selectAll)
-            Menu->removeAction(action);
-    if (copy && selectAll)
-        Menu->insertSeparator(selectAll);
 }
 
 // Eats what is left of the mouse click that tried to move the focus out of a box that refused.
@@ -199,7 +116,7 @@ std::optional<double> parseNumber(const QString& Text) {
 
 } // namespace
 
-TCustomNumEdit::TCustomNumEdit(QWidget* Parent) : QLineEdit(Parent) {
+TCustomNumEdit::TCustomNumEdit(QWidget* Parent) : TLengthLimitedEdit(Parent) {
     setFont(QFont(QStringLiteral("Arial"), 10));
 }
 
@@ -237,36 +154,42 @@ void TCustomNumEdit::SetNumericType(TNumericType Value) {
     if (Value == FNumericType)
         return;
     FNumericType = Value;
-    const TNumEditSettings& s = KindSettings(Value);
-    ApplySettings(s.Decimals, s.Alignment, s.MaxLength, s.ValidCharsText());
+    ApplySettings(NumericKind(Value).Settings);
 }
 
 void TCustomNumEdit::SetATODataType(TATODataType Value) {
     if (Value == FATODataType)
         return;
     FATODataType = Value;
-    const TNumEditSettings& s = DataTypeSettings(Value);
-    ApplySettings(s.Decimals, s.Alignment, s.MaxLength, s.ValidCharsText());
+    ApplySettings(DataTypeSettings(Value));
 }
 
-void TCustomNumEdit::ApplySettings(std::optional<ushort> Decimals,
-                                   std::optional<TEditAlignment> Alignment,
-                                   std::optional<int> MaxLength,
-                                   const std::optional<QString>& ValidChars) {
-    if (Decimals)
-        SetDecimals(*Decimals);
+void TCustomNumEdit::SetDataTypeInFull(TCustomNumEdit& Box, TATODataType Value) {
+    Box.SetATODataType(atNone);
+    Box.SetATODataType(Value);
+}
+
+void TCustomNumEdit::ApplySettings(const TNumEditSettings& Settings) {
+    if (Settings.Decimals)
+        SetDecimals(*Settings.Decimals);
     // Stored without a repaint: the box repaints when it next loses the focus.
-    if (Alignment)
-        FAlignment = *Alignment;
-    if (MaxLength)
-        SetMaxLength(*MaxLength);
-    if (ValidChars)
-        SetValidChars(*ValidChars);
+    if (Settings.Alignment)
+        FAlignment = *Settings.Alignment;
+    if (Settings.MaxLength)
+        SetMaxLength(*Settings.MaxLength);
+    if (const std::optional<QString> validChars = Settings.ValidCharsText())
+        SetValidChars(*validChars);
 }
 
 void TCustomNumEdit::ForceNumericType(TNumericType Value) {
+    // Marked as the CPI kind first, so that the assignment below sees a change of kind; forcing
+    // ntCPI itself therefore applies nothing.
     FNumericType = ntCPI;
     SetNumericType(Value);
+}
+
+const TNumericKind& TCustomNumEdit::KindRow() const {
+    return NumericKind(FNumericType);
 }
 
 double TCustomNumEdit::NumValue() {
@@ -295,17 +218,10 @@ void TCustomNumEdit::SetValidChars(const QString& Value) {
                                  QStringLiteral(" !"));
 }
 
-void TCustomNumEdit::SetMaxLength(int Value) {
-    // Kept away from QLineEdit::setMaxLength, which would also cut the text the program sets (a
-    // currency box showing 1234.5 for 1234.50, a long name stored cut): the limit is enforced
-    // where the user's input arrives instead.
-    FMaxLength = Value;
-}
-
 // Reading the value --------------------------------------------------------------------------
 
 std::optional<double> TCustomNumEdit::ReadNumValue() {
-    if (!parsesValue(FNumericType))
+    if (KindRow().Value == TValue::Stored)
         return FNumValue;
     if (text().indexOf(u'-', 1) >= 0)
         setText(QStringLiteral("-") + keepNumberChars(text(), false));
@@ -336,7 +252,7 @@ bool TCustomNumEdit::ValidateEntry(double /*Value*/) {
             message = QStringLiteral("Value must be between %1 and %2")
                           .arg(generalText(FMinVal), generalText(FMaxVal));
     } else if (!trimmed.isEmpty() && FValidSet.any()) {
-        if (!AllCharsValid(text(), FNumericType == ntPercentage ? '%' : 0))
+        if (!AllCharsValid(text(), KindRow().AlsoValidOnLeave))
             message = InvalidCharsMessage;
     }
     if (message.isEmpty())
@@ -358,7 +274,7 @@ bool TCustomNumEdit::AllCharsValid(const QString& Text, char Extra) const {
 // Display -------------------------------------------------------------------------------------
 
 void TCustomNumEdit::RoundForDisplay() {
-    if (!roundsValue(FNumericType) || FDecimals == 0)
+    if (!KindRow().Rounds || FDecimals == 0)
         return;
     const double v = FNumValue;
     const auto whole = static_cast<std::int64_t>(v);
@@ -378,225 +294,72 @@ QString TCustomNumEdit::NumberText() const {
     const double v = FNumValue;
     const double magnitude = std::fabs(v);
     const bool blank = magnitude <= 0.001;
-    switch (FNumericType) {
-    case ntCurrency:
+    switch (KindRow().Display) {
+    case TDisplay::Whole:
         return blank ? QString() : printed("%.*f", 0, v);
-    case ntCurrencyCnt:
+    case TDisplay::Cents:
         return blank ? QString() : printed("%.*f", 2, v);
-    case ntPercentage:
+    case TDisplay::Percentage:
         if (magnitude == TypedZero)
-            return fixedText(0, FMaxLength, FDecimals) + u'%';
+            return fixedText(0, MaxLength(), FDecimals) + u'%';
         return blank ? QString() : printed("%.*f", 2, v) + u'%';
     default:
-        return blank ? QString() : fixedText(v, FMaxLength, FDecimals);
+        return blank ? QString() : fixedText(v, MaxLength(), FDecimals);
     }
 }
 
 void TCustomNumEdit::FormatDisplay() {
     RoundForDisplay();
-    switch (FNumericType) {
-    case ntNone:
-    case ntSpecial:
-    case ntPhone:
-    case ntPCode:
+    const TNumericKind& kind = KindRow();
+    switch (kind.Display) {
+    case TDisplay::Text:
         return;
-    case ntDate:
+    case TDisplay::Date:
         if (FEnteredDate > NoDate)
             setText(ShortDateText(DateTimeToDate(FEnteredDate)));
         else
             clear();
         return;
-    default:
-        break;
-    }
-    if (const TIdentifierKind* id = identifierKind(FNumericType)) {
-        setText(FromFormText(id->Format(ToFormText(text()))));
+    case TDisplay::Identifier:
+        setText(FromFormText(kind.Identifier->Format(ToFormText(text()))));
         return;
+    default:
+        setText(NumberText());
     }
-    setText(NumberText());
 }
 
 void TCustomNumEdit::StripFormatting() {
-    if (FNumericType != ntNone)
+    if (KindRow().Strip != TStrip::Never)
         setText(keepNumberChars(text(), true));
 }
 
 void TCustomNumEdit::AssignText(const QString& Value) {
     setText(Value);
-    const bool reads =
-        isOneOf(FNumericType, {ntCurrency, ntCurrencyCnt, ntPercentage, ntNumeric, ntCPI});
-    if (reads && ReadNumValue())
+    if (KindRow().Value == TValue::ReadOnAssign && ReadNumValue())
         FormatDisplay();
 }
 
 // Typing --------------------------------------------------------------------------------------
 
 void TCustomNumEdit::keyPressEvent(QKeyEvent* Event) {
-    if (Event->matches(QKeySequence::Paste)) {
-        if (!FTypedOnly)
-            PasteFitting(QClipboard::Clipboard);
+    // A key of one character meets the kind's filter first; what passes is fitted to the length.
+    if (!IsCharacterKey(*Event) || Event->text().size() != 1) {
+        TLengthLimitedEdit::keyPressEvent(Event);
+        return;
+    }
+    const std::optional<QChar> c = FilteredChar(Event->text()[0]);
+    if (!c) {
         Event->accept();
         return;
     }
-    const QString typed = Event->text();
-    const bool shortcut =
-        Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    // Escape is the window's key (it cancels a dialog), never a character of the text.
-    const bool escape = Event->key() == Qt::Key_Escape;
-    if (typed.isEmpty() || shortcut || escape || typed[0].unicode() <= LastControlChar) {
-        QLineEdit::keyPressEvent(Event);
-        return;
-    }
-    QString inserted = typed;
-    if (typed.size() == 1) {
-        const std::optional<QChar> c = FilteredChar(typed[0]);
-        if (!c) {
-            Event->accept();
-            return;
-        }
-        inserted = *c;
-    }
-    // A full box takes no more keys, silently, as the toolkit's edit box does.
-    inserted = FittingPart(inserted, selectedText().size());
-    if (inserted.isEmpty()) {
-        Event->accept();
-        return;
-    }
-    PassKey(Event, inserted);
-}
-
-// Hands the key on to QLineEdit with Text in place of the typed text.
-void TCustomNumEdit::PassKey(QKeyEvent* Event, const QString& Text) {
-    if (Text == Event->text()) {
-        QLineEdit::keyPressEvent(Event);
-        return;
-    }
-    QKeyEvent changed(Event->type(), Event->key(), Event->modifiers(), Text, Event->isAutoRepeat(),
-                      static_cast<ushort>(Event->count()));
-    QLineEdit::keyPressEvent(&changed);
-    Event->setAccepted(changed.isAccepted());
-}
-
-QString TCustomNumEdit::FittingPart(const QString& Text, qsizetype Replaced) const {
-    if (FMaxLength <= 0)
-        return Text;
-    // A text the program made longer than the limit leaves no room at all.
-    const qsizetype kept = text().size() - Replaced;
-    return Text.left(std::max<qsizetype>(0, FMaxLength - kept));
-}
-
-void TCustomNumEdit::PasteFitting(QClipboard::Mode Mode) {
-    if (isReadOnly())
-        return;
-    const QString fitting =
-        FittingPart(QGuiApplication::clipboard()->text(Mode), selectedText().size());
-    // Nothing that fits leaves the selection alone rather than deleting it.
-    if (!fitting.isEmpty())
-        insert(fitting);
-}
-
-void TCustomNumEdit::inputMethodEvent(QInputMethodEvent* Event) {
-    if (FTypedOnly) {
-        // Text being composed is not shown: the toolkit would delete the selected text for it,
-        // a change no key filter sees. Committed text is typed.
-        TypeKeys(Event->commitString());
-        Event->accept();
-        return;
-    }
-    // Composed text replaces the selection and any range the input method names.
-    const QString committed = Event->commitString();
-    const QString fitting =
-        FittingPart(committed, selectedText().size() + Event->replacementLength());
-    if (fitting == committed) {
-        QLineEdit::inputMethodEvent(Event);
-        return;
-    }
-    QInputMethodEvent cut(Event->preeditString(), Event->attributes());
-    cut.setCommitString(fitting, Event->replacementStart(), Event->replacementLength());
-    QLineEdit::inputMethodEvent(&cut);
-    Event->setAccepted(cut.isAccepted());
-}
-
-void TCustomNumEdit::TypeKeys(const QString& Text) {
-    // Sent rather than handled here, so that an event filter on the box (the state boxes' key
-    // filter) takes each character as it takes a typed one.
-    const QPointer<TCustomNumEdit> self(this);
-    for (const char32_t c : Text.toUcs4()) {
-        QKeyEvent press(QEvent::KeyPress, static_cast<int>(QChar::toUpper(c)), Qt::NoModifier,
-                        QString::fromUcs4(&c, 1));
-        QCoreApplication::sendEvent(this, &press);
-        if (!self)
-            return;
-    }
-}
-
-void TCustomNumEdit::dragEnterEvent(QDragEnterEvent* Event) {
-    // Refused as it arrives, the drag shows that it cannot be let go here, and the toolkit sends
-    // its moves and its drop only to a widget that took the enter.
-    if (FTypedOnly) {
-        Event->ignore();
-        return;
-    }
-    QLineEdit::dragEnterEvent(Event);
-}
-
-void TCustomNumEdit::dropEvent(QDropEvent* Event) {
-    const QMimeData* data = Event->mimeData();
-    // Text moved inside the box leaves its old place, so the length does not grow.
-    const bool moved = Event->source() == this && Event->dropAction() == Qt::MoveAction;
-    const QString dropped = data->hasText() ? data->text() : QString();
-    // A drop goes in at the place it is let go, without replacing the selection.
-    const QString fitting = FittingPart(dropped, 0);
-    if (isReadOnly() || moved || fitting == dropped) {
-        QLineEdit::dropEvent(Event);
-        return;
-    }
-    if (fitting.isEmpty()) {
-        Event->ignore();
-        return;
-    }
-    QMimeData cut;
-    cut.setText(fitting);
-    QDropEvent limited(Event->position(), Event->possibleActions(), &cut, Event->buttons(),
-                       Event->modifiers(), Event->type());
-    limited.setDropAction(Event->dropAction());
-    QLineEdit::dropEvent(&limited);
-    Event->setDropAction(limited.dropAction());
-    Event->setAccepted(limited.isAccepted());
-}
-
-void TCustomNumEdit::mouseReleaseEvent(QMouseEvent* Event) {
-    // The middle button pastes the primary selection on desktops that have one.
-    const bool selectionPaste = Event->button() == Qt::MiddleButton && !isReadOnly() &&
-                                QGuiApplication::clipboard()->supportsSelection();
-    if (!selectionPaste) {
-        QLineEdit::mouseReleaseEvent(Event);
-        return;
-    }
-    if (!FTypedOnly) {
-        deselect();
-        PasteFitting(QClipboard::Selection);
-    }
-    Event->accept();
-}
-
-void TCustomNumEdit::contextMenuEvent(QContextMenuEvent* Event) {
-    QMenu* menu = createStandardContextMenu();
-    if (FTypedOnly) {
-        keepReadingItems(menu);
-    } else if (QAction* paste = pasteAction(menu)) {
-        // The menu's Paste is QLineEdit's own, which knows nothing of MaxLength.
-        disconnect(paste, &QAction::triggered, this, nullptr);
-        connect(paste, &QAction::triggered, this, [this] { PasteFitting(QClipboard::Clipboard); });
-    }
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(Event->globalPos());
+    TypeFitting(Event, *c);
 }
 
 // The character to insert for Typed; nothing when it is refused (the box has beeped) or when
 // the box has dealt with it itself.
 std::optional<QChar> TCustomNumEdit::FilteredChar(QChar Typed) {
-    if (FNumericType == ntNone && FValidSet.none())
+    const TNumericKind::TKeys keys = KindRow().Keys;
+    if (keys == TKeys::Words && FValidSet.none())
         return Typed;
     const std::optional<unsigned char> b = ToFormChar(Typed);
     if (!b || !FValidSet.test(*b)) {
@@ -604,7 +367,7 @@ std::optional<QChar> TCustomNumEdit::FilteredChar(QChar Typed) {
         return std::nullopt;
     }
     const QString current = text();
-    if (filtersNumberKeys(FNumericType)) {
+    if (keys == TKeys::Number) {
         const bool sign = Typed == u'-';
         const bool point = Typed == u'.';
         if ((sign || point) && current.contains(Typed)) {
@@ -613,7 +376,7 @@ std::optional<QChar> TCustomNumEdit::FilteredChar(QChar Typed) {
         }
         if (sign && !current.isEmpty()) {
             // The minus sign always goes in front; refused when the box is full.
-            if (FMaxLength > 0 && current.size() >= FMaxLength) {
+            if (MaxLength() > 0 && current.size() >= MaxLength()) {
                 TaxEditBeep();
                 return std::nullopt;
             }
@@ -624,13 +387,13 @@ std::optional<QChar> TCustomNumEdit::FilteredChar(QChar Typed) {
         }
         // Keep room for the separator and the decimals; no limit means no room to keep.
         const bool noSeparator = !current.contains(QChar::fromLatin1(DecimalSeparator));
-        if (FDecimals > 0 && noSeparator && !sign && !point && FMaxLength > 0 &&
-            current.size() > FMaxLength - FDecimals - 2) {
+        if (FDecimals > 0 && noSeparator && !sign && !point && MaxLength() > 0 &&
+            current.size() > MaxLength() - FDecimals - 2) {
             TaxEditBeep();
             return std::nullopt;
         }
     }
-    const bool capitalises = (FNumericType == ntNone || FNumericType == ntSpecial) &&
+    const bool capitalises = (keys == TKeys::Words || keys == TKeys::CapitalisedWords) &&
                              FCapitaliseWords && Typed >= u'a' && Typed <= u'z';
     if (capitalises && (current.isEmpty() || current.back() == u' '))
         return Typed.toUpper();
@@ -668,7 +431,7 @@ void TCustomNumEdit::DoEnter() {
     FEntered = true;
     if (FChangeFocusColor)
         SetFocusColours(true);
-    if (stripsOnEntry(FNumericType))
+    if (KindRow().Strip == TStrip::OnEntry)
         StripFormatting();
     FSavedAlignment = FAlignment;
     SetAlignment(TEditAlignment::Left);
@@ -704,16 +467,19 @@ void TCustomNumEdit::DoExit() {
 }
 
 bool TCustomNumEdit::LeaveAccepted() {
-    switch (FNumericType) {
-    case ntDate:
-        return LeaveDate();
-    case ntNone:
-    case ntSpecial:
-    case ntPCode:
+    switch (KindRow().Leave) {
+    case TLeave::Free:
+        return true;
+    case TLeave::ValidChars:
         return LeaveText();
-    default:
-        return identifierKind(FNumericType) ? LeaveIdentifier() : LeaveNumber();
+    case TLeave::Date:
+        return LeaveDate();
+    case TLeave::Identifier:
+        return LeaveIdentifier();
+    case TLeave::Number:
+        return LeaveNumber();
     }
+    return true;
 }
 
 bool TCustomNumEdit::LeaveDate() {
@@ -738,8 +504,7 @@ bool TCustomNumEdit::LeaveDate() {
 }
 
 bool TCustomNumEdit::LeaveText() {
-    const bool checked =
-        FNumericType != ntSpecial && !text().trimmed().isEmpty() && FValidSet.any();
+    const bool checked = !text().trimmed().isEmpty() && FValidSet.any();
     if (checked && !AllCharsValid(text())) {
         RefuseLeave(InvalidCharsMessage);
         return false;
@@ -748,7 +513,7 @@ bool TCustomNumEdit::LeaveText() {
 }
 
 bool TCustomNumEdit::LeaveIdentifier() {
-    const TIdentifierKind* id = identifierKind(FNumericType);
+    const TNumericKind::TIdentifier* id = KindRow().Identifier;
     if (!text().trimmed().isEmpty() && !id->Check(ToFormText(text()))) {
         RefuseLeave(QString::fromLatin1(id->Message));
         return false;

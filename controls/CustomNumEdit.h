@@ -3,10 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "controls/LengthLimitedEdit.h"
 #include "engine/validation/RuleConvention.h"
 
-#include <QClipboard>
-#include <QLineEdit>
+struct TNumEditSettings;
+struct TNumericKind;
 
 // The single-line edit box of every typed field. It knows the ATO data type of the field and a
 // numeric or identifier kind, and from them which characters may be typed, how long the text may
@@ -18,15 +19,11 @@
 // while it is.
 //
 // exited() is raised only when a leave was accepted: screens store their values there, so they
-// never store a text that failed the checks. MaxLength limits what the user types, pastes, drops
-// or composes; text the program sets is shown and kept whole, however long. Form text is
-// single-byte Windows-1252; the valid-character set is over those byte values.
-//
-// A TypedOnly box takes text by key presses alone, so an event filter installed on it (the state
-// boxes' filter that turns N into NSW) sees every character that reaches it: pasting, dropping
-// and the menu items that change the text are refused, and text an input method commits arrives
-// as one key press per character.
-class TCustomNumEdit : public QLineEdit {
+// never store a text that failed the checks. MaxLength limits what the user brings in, never what
+// the program sets (TLengthLimitedEdit). Form text is single-byte Windows-1252; the
+// valid-character set is over those byte values. What each numeric kind does at each step is its
+// row of the kind table (NumericKind.h).
+class TCustomNumEdit : public TLengthLimitedEdit {
     Q_OBJECT
     Q_PROPERTY(TEditAlignment Alignment READ Alignment WRITE SetAlignment)
     Q_PROPERTY(ushort Decimals READ Decimals WRITE SetDecimals)
@@ -45,8 +42,6 @@ class TCustomNumEdit : public QLineEdit {
     Q_PROPERTY(bool ChangeFocusColor READ ChangeFocusColor WRITE SetChangeFocusColor)
     Q_PROPERTY(bool CapitaliseWords READ CapitaliseWords WRITE SetCapitaliseWords)
     Q_PROPERTY(bool AutoSelect READ AutoSelect WRITE SetAutoSelect)
-    Q_PROPERTY(int MaxLength READ MaxLength WRITE SetMaxLength)
-    Q_PROPERTY(bool TypedOnly READ TypedOnly WRITE SetTypedOnly)
 
 public:
     enum TNumericType {
@@ -136,19 +131,20 @@ public:
     void SetCapitaliseWords(bool Value) { FCapitaliseWords = Value; }
     bool AutoSelect() const { return FAutoSelect; }
     void SetAutoSelect(bool Value) { FAutoSelect = Value; }
-    // The most characters the user may bring the text to; 0 means no limit. Text the program
-    // sets is never cut to it.
-    int MaxLength() const { return FMaxLength; }
-    void SetMaxLength(int Value);
-    bool TypedOnly() const { return FTypedOnly; }
-    void SetTypedOnly(bool Value) { FTypedOnly = Value; }
 
     // The most recent leave handling of the box refused the leave: the box kept the focus and
     // said why. For a caller that moves the focus away and must know whether the box let it go.
     bool LeaveRefused() const { return FLeaveRefused; }
 
-    // Applies the settings of Value even when it is already the kind.
+    // Applies the settings of Value even when it is already the kind; not those of ntCPI, which
+    // the box is marked as first.
     void ForceNumericType(TNumericType Value);
+
+    // Gives a box made by hand its data type with all the type's settings. A new box reports
+    // atAddressText without having applied that type's settings, so assigning atAddressText to
+    // it would change nothing; passing through atNone, which applies nothing, makes any type
+    // apply in full.
+    static void SetDataTypeInFull(TCustomNumEdit& Box, TATODataType Value);
 
     // The set parsed from ValidChars.
     const TCharSet& ValidCharSet() const { return FValidSet; }
@@ -171,11 +167,6 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* Event) override;
-    void inputMethodEvent(QInputMethodEvent* Event) override;
-    void dragEnterEvent(QDragEnterEvent* Event) override;
-    void dropEvent(QDropEvent* Event) override;
-    void mouseReleaseEvent(QMouseEvent* Event) override;
-    void contextMenuEvent(QContextMenuEvent* Event) override;
     void focusInEvent(QFocusEvent* Event) override;
     void focusOutEvent(QFocusEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
@@ -192,6 +183,8 @@ protected:
     bool AllCharsValid(const QString& Text, char Extra = 0) const;
 
 private:
+    // The row of the box's kind in the kind table.
+    const TNumericKind& KindRow() const;
     std::optional<double> ReadNumValue();
     void DoEnter();
     void DoExit();
@@ -204,15 +197,7 @@ private:
     void RoundForDisplay();
     QString NumberText() const;
     std::optional<QChar> FilteredChar(QChar Typed);
-    void PassKey(QKeyEvent* Event, const QString& Text);
-    // Delivers Text to the box as one key press per character.
-    void TypeKeys(const QString& Text);
-    // The part of Text that fits in the box when it takes the place of Replaced characters.
-    QString FittingPart(const QString& Text, qsizetype Replaced) const;
-    // Puts what fits of the clipboard in place of the selected text.
-    void PasteFitting(QClipboard::Mode Mode);
-    void ApplySettings(std::optional<ushort> Decimals, std::optional<TEditAlignment> Alignment,
-                       std::optional<int> MaxLength, const std::optional<QString>& ValidChars);
+    void ApplySettings(const TNumEditSettings& Settings);
 
     TEditAlignment FAlignment = TEditAlignment::Left;
     TEditAlignment FSavedAlignment = TEditAlignment::Left;
@@ -233,8 +218,6 @@ private:
     bool FChangeFocusColor = true;
     bool FCapitaliseWords = true;
     bool FAutoSelect = true;
-    int FMaxLength = 0;
-    bool FTypedOnly = false;
     bool FLeaveRefused = false;
     double FEnteredDate = NoDate;
     // The entry handling ran and no leave has been handled since.

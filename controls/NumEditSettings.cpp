@@ -15,8 +15,6 @@ constexpr std::nullopt_t Keep = std::nullopt;
 
 // The longer valid-character texts: letters and digits, then single characters. A valid comma
 // is an element of its own.
-constexpr char AnyTextChars[] = "A..Z,a..z,0..9,`,!,@,#,$,%,&,(,),_,-,=,{,},[,],|,\\,;,:,',\",.,?, "
-                                ",/,,";
 constexpr char NameTextChars[] = "A..Z,a..z,0..9,`,!,@,#,$,%,&,(,),_,-,=,{,},[,],\\,;,:,',\",.,?, "
                                  ",/,|";
 constexpr char TextChars[] = "A..Z,a..z,0..9,!,@,$,%,&,*,(,),-,=,[,],;,:,',\",,,.,?, ,/";
@@ -27,27 +25,6 @@ constexpr char WebAddressChars[] =
 constexpr char EmailAddressChars[] = "A..Z,a..z,0..9,!,@,$,%,&,*,-,=,.,?, ,/,#,`,{,},|,+,_,|,'";
 
 constexpr char Digits[] = "0..9";
-
-// By TNumericType value.
-constexpr std::array<TNumEditSettings, 17> KindTable = {{
-    {0, L, Keep, AnyTextChars, TSuffix::None},                    // ntNone
-    {0, R, Keep, "-,0..9", TSuffix::None},                        // ntCurrency
-    {2, R, Keep, "-,0..9,", TSuffix::DecimalSeparator},           // ntCurrencyCnt
-    {Keep, R, Keep, "-,0..9,", TSuffix::DecimalSeparatorPercent}, // ntPercentage
-    {Keep, L, 10, "0..9,", TSuffix::DateSeparator},               // ntDate
-    {0, Keep, Keep, nullptr, TSuffix::None},                      // ntSpecial
-    {0, Keep, Keep, Digits, TSuffix::None},                       // ntNumeric
-    {Keep, L, Keep, Digits, TSuffix::None},                       // ntPhone
-    {Keep, R, Keep, "0..9,", TSuffix::DecimalSeparator},          // ntCPI
-    {0, L, Keep, Digits, TSuffix::None},                          // ntTFN
-    {0, L, Keep, Digits, TSuffix::None},                          // ntABN
-    {0, L, Keep, Digits, TSuffix::None},                          // ntACN
-    {0, L, Keep, Digits, TSuffix::None},                          // ntSFN
-    {0, L, Keep, Digits, TSuffix::None},                          // ntDIN
-    {0, L, Keep, Digits, TSuffix::None},                          // ntEGN
-    {0, L, Keep, Digits, TSuffix::None},                          // ntPCode
-    {2, R, 6, "0..9,", TSuffix::DecimalSeparator},                // ntDec2
-}};
 
 // By TATODataType value.
 constexpr std::array<TNumEditSettings, 15> DataTypeTable = {{
@@ -89,10 +66,6 @@ std::optional<QString> TNumEditSettings::ValidCharsText() const {
         break;
     }
     return text;
-}
-
-const TNumEditSettings& KindSettings(TCustomNumEdit::TNumericType Kind) {
-    return KindTable.at(static_cast<std::size_t>(Kind));
 }
 
 const TNumEditSettings& DataTypeSettings(TCustomNumEdit::TATODataType DataType) {

@@ -7,7 +7,7 @@
 #include <QString>
 
 // What assigning a numeric kind or an ATO data type does to an edit box. An empty setting leaves
-// the box as it was.
+// the box as it was. The kinds' settings stand in their rows of the kind table (NumericKind.h).
 struct TNumEditSettings {
     // What follows the valid-character text: the separators in force when the setting is applied.
     enum class TSuffix { None, DecimalSeparator, DecimalSeparatorPercent, DateSeparator };
@@ -22,5 +22,4 @@ struct TNumEditSettings {
     std::optional<QString> ValidCharsText() const;
 };
 
-const TNumEditSettings& KindSettings(TCustomNumEdit::TNumericType Kind);
 const TNumEditSettings& DataTypeSettings(TCustomNumEdit::TATODataType DataType);

@@ -4,6 +4,7 @@
 // run's lines.
 
 #include "base/Exceptions.h"
+#include "base/TextUtils.h"
 #include "engine/store/TagLineParser.h"
 #include "engine/validation/CU2004ValidationControl.h"
 
@@ -17,17 +18,10 @@
 
 namespace {
 
+// The input's lines, CR LF or LF after each, as a tag file written on either system has them.
 std::vector<std::string> splitLines(std::string_view Text) {
-    std::vector<std::string> lines;
-    while (!Text.empty()) {
-        const std::size_t end = Text.find('\n');
-        std::string_view line = Text.substr(0, end);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        lines.emplace_back(line);
-        Text.remove_prefix(end == std::string_view::npos ? Text.size() : end + 1);
-    }
-    return lines;
+    const std::vector<std::string_view> lines = SplitLines(Text, TLineEnd::LfOrCrLf);
+    return {lines.begin(), lines.end()};
 }
 
 bool parses(const std::vector<std::string>& Lines) {

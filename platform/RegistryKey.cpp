@@ -2,6 +2,7 @@
 
 #include "base/AtomicFile.h"
 #include "base/Exceptions.h"
+#include "base/TextUtils.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -60,20 +61,6 @@ TReadResult ReadSettingsFile(const std::string& Path, std::string& Text, int& Er
     }
     ::close(fd);
     return result;
-}
-
-// The file's lines without their ends (LF or CR LF); a last line without an end still counts.
-std::vector<std::string_view> SplitLines(std::string_view Text) {
-    std::vector<std::string_view> lines;
-    while (!Text.empty()) {
-        const std::size_t end = Text.find('\n');
-        std::string_view line = Text.substr(0, end);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        lines.push_back(line);
-        Text.remove_prefix(end == std::string_view::npos ? Text.size() : end + 1);
-    }
-    return lines;
 }
 
 bool IsBlank(char C) {
@@ -260,7 +247,8 @@ bool TRegistryKey::Open(const std::string& Path, std::string_view Key) {
         body.remove_prefix(Utf8Mark.size());
     bool found = false;
     bool inKey = false;
-    for (std::string_view line : SplitLines(body)) {
+    // A settings file edited on Windows ends its lines with CR LF.
+    for (std::string_view line : SplitLines(body, TLineEnd::LfOrCrLf)) {
         line = Trim(line);
         if (std::optional<TSectionLine> section = ParseSectionLine(line)) {
             inKey = section->Key && SameName(*section->Key, FKey);
@@ -360,7 +348,7 @@ void TRegistryKey::Save() {
     bool lastBlank = true;
     std::string_view body = text;
     bool firstLine = true;
-    for (std::string_view line : SplitLines(body)) {
+    for (std::string_view line : SplitLines(body, TLineEnd::LfOrCrLf)) {
         // A byte-order mark counts only at the start of the file, as Open reads it; one further
         // on is part of its line, which then opens no section.
         const bool marked = firstLine && line.starts_with(Utf8Mark);

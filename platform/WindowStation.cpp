@@ -1,6 +1,7 @@
 #include "platform/WindowStation.h"
 
 #include "base/Exceptions.h"
+#include "base/TextUtils.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +21,7 @@
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -220,10 +222,9 @@ template <typename TNumber> std::optional<TNumber> ParseNumber(std::string_view 
 std::optional<TWindowRecord> ParseRecord(std::string_view Text) {
     TWindowRecord record;
     bool hasOwner = false;
-    while (!Text.empty()) {
-        const std::size_t end = Text.find('\n');
-        const std::string_view line = Text.substr(0, end);
-        Text.remove_prefix(end == std::string_view::npos ? Text.size() : end + 1);
+    // Only a line feed ends a line: a record escapes its CRs, so a bare one is a byte of the
+    // value it stands in.
+    for (const std::string_view line : SplitLines(Text, TLineEnd::Lf)) {
         const std::size_t equals = line.find('=');
         const std::string_view key = line.substr(0, equals);
         const std::string_view value =
@@ -422,17 +423,13 @@ std::uint32_t TWindowStation::RegisterWindowMessage(std::string_view Name) {
     // A line without its end was cut short by a process that died while appending it.
     const std::size_t lastEnd = text->rfind('\n');
     const std::size_t complete = lastEnd == std::string::npos ? 0 : lastEnd + 1;
-    std::string_view names(text->data(), complete);
-    std::uint32_t index = 0;
-    for (; !names.empty(); ++index) {
-        const std::size_t end = names.find('\n');
-        std::string_view line = names.substr(0, end);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        if (SameMessageName(line, Name))
-            return FirstMessageId + index;
-        names.remove_prefix(end + 1);
-    }
+    const std::string_view names(text->data(), complete);
+    const std::vector<std::string_view> lines = SplitLines(names, TLineEnd::LfOrCrLf);
+    const auto found = std::ranges::find_if(
+        lines, [Name](std::string_view Line) { return SameMessageName(Line, Name); });
+    const auto index = static_cast<std::uint32_t>(found - lines.begin());
+    if (found != lines.end())
+        return FirstMessageId + index;
     if (index > LastMessageId - FirstMessageId)
         return 0;
     const off_t end = static_cast<off_t>(complete);

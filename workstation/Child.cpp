@@ -196,10 +196,7 @@ TCustomNumEdit* makeEdit(const TControlDesign& Design, QWidget* Parent) {
                                : new TTaxEdit(Parent);
     if (Design.Kind == TControlKind::Edit) {
         edit->SetNumericType(Design.NumericType);
-        // A new box reports the address type without having applied its settings; passing
-        // through "none", which changes nothing, makes the design's type apply in full.
-        edit->SetATODataType(TCustomNumEdit::atNone);
-        edit->SetATODataType(Design.DataType);
+        TCustomNumEdit::SetDataTypeInFull(*edit, Design.DataType);
     }
     if (Design.MaxLength > 0)
         edit->SetMaxLength(Design.MaxLength);

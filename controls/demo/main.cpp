@@ -50,9 +50,7 @@ int main(int argc, char* argv[]) {
     auto* right = new QVBoxLayout;
     right->addWidget(boxesFor<TCustomNumEdit::TATODataType>(
         QStringLiteral("ATO data types"), [](TTaxEdit* Box, TCustomNumEdit::TATODataType DataType) {
-            // atAddressText is the initial data type, whose settings are not applied on creation.
-            Box->SetATODataType(TCustomNumEdit::atNone);
-            Box->SetATODataType(DataType);
+            TCustomNumEdit::SetDataTypeInFull(*Box, DataType);
         }));
     auto* dates = new QGroupBox(QStringLiteral("Date with calendar (Alt+Down)"));
     auto* dateForm = new QFormLayout(dates);

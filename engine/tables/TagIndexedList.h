@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Exceptions.h"
+#include "engine/tables/TagKeyIndex.h"
 
 #include <memory>
 #include <string_view>
@@ -11,9 +12,9 @@
 // The constant tables of the engine are built once per process and then shared: ShareFrom
 // makes a list use another list's entries without copying them, and the first change to a
 // shared list copies the entries first (copy on write), so no list ever sees another's changes.
-// Lookup goes through an index of the regular tags (three upper-case letters) that is rebuilt
-// after the list changes; other tags are searched in order. Either way the first entry in list
-// order whose Tag equals the text exactly is found.
+// Lookup goes through an index of the regular tags (three upper-case letters, keyed by TagKey) that
+// is rebuilt after the list changes; other tags are searched in order. Either way the first entry
+// in list order whose Tag equals the text exactly is found.
 template <class T> class TagIndexedList {
 public:
     int Count() const { return FData ? static_cast<int>(FData->Items.size()) : 0; }
@@ -45,8 +46,8 @@ public:
         if (!FData)
             return -1;
         BuildIndex();
-        const int key = tagKey(Tag);
-        if (key >= 0)
+        const int key = TagKey(Tag);
+        if (key != NoTagKey)
             return FData->Index[static_cast<std::size_t>(key)];
         for (int i : FData->Irregular)
             if (FData->Items[static_cast<std::size_t>(i)]->Tag == Tag)
@@ -76,9 +77,6 @@ public:
     }
 
 private:
-    static constexpr int Letters = 26;
-    static constexpr int KeyCount = Letters * Letters * Letters;
-
     struct Data {
         std::vector<std::unique_ptr<T>> Items;
         std::vector<int> Index;     // first position per regular tag, -1 when absent
@@ -86,24 +84,12 @@ private:
         bool IndexValid = false;
     };
 
-    static int tagKey(std::string_view Tag) {
-        if (Tag.size() != 3)
-            return -1;
-        int key = 0;
-        for (char c : Tag) {
-            if (c < 'A' || c > 'Z')
-                return -1;
-            key = key * Letters + (c - 'A');
-        }
-        return key;
-    }
-
     static void rebuildIndex(Data& data) {
-        data.Index.assign(KeyCount, -1);
+        data.Index.assign(TagKeyCount, -1);
         data.Irregular.clear();
         for (std::size_t i = 0; i < data.Items.size(); ++i) {
-            const int key = tagKey(data.Items[i]->Tag);
-            if (key < 0)
+            const int key = TagKey(data.Items[i]->Tag);
+            if (key == NoTagKey)
                 data.Irregular.push_back(static_cast<int>(i));
             else if (data.Index[static_cast<std::size_t>(key)] < 0)
                 data.Index[static_cast<std::size_t>(key)] = static_cast<int>(i);

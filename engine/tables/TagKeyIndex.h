@@ -9,6 +9,9 @@
 // third, 'A' counting 0) they key small indexes that stay in the processor's cache; any other
 // tag has no key and is looked up the slow way.
 constexpr int NoTagKey = -1;
+constexpr int TagLetters = 26;
+// Keys run from 0 to TagKeyCount - 1.
+constexpr int TagKeyCount = TagLetters * TagLetters * TagLetters;
 
 // The key of a tag of three capital letters, or NoTagKey.
 inline int TagKey(std::string_view Tag) {
@@ -18,7 +21,7 @@ inline int TagKey(std::string_view Tag) {
     for (char c : Tag) {
         if (c < 'A' || c > 'Z')
             return NoTagKey;
-        key = key * 26 + (c - 'A');
+        key = key * TagLetters + (c - 'A');
     }
     return key;
 }
@@ -31,9 +34,9 @@ inline int UpperTagKey(std::string_view Tag) {
     for (char c : Tag) {
         // Setting the 0x20 bit turns exactly the capital letters into small ones.
         const unsigned letter = static_cast<unsigned char>(c | 0x20) - unsigned{'a'};
-        if (letter >= 26)
+        if (letter >= TagLetters)
             return NoTagKey;
-        key = key * 26 + static_cast<int>(letter);
+        key = key * TagLetters + static_cast<int>(letter);
     }
     return key;
 }

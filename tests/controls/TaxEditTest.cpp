@@ -63,6 +63,9 @@ private slots:
     void validCharsCountsOfDataTypes();
     void laterAssignmentDecides();
     void forceNumericTypeReapplies();
+    void forceNumericTypeOfCpiAppliesNothing();
+    void kindBehaviour_data();
+    void kindBehaviour();
     void focusColoursAndAlignment();
     void textOffset_data();
     void textOffset();
@@ -944,10 +947,8 @@ void TestTaxEdit::validCharsCountsOfDataTypes() {
     TTaxEdit box;
     if (kind >= 0)
         box.ForceNumericType(static_cast<TKind>(kind));
-    if (dataType >= 0) {
-        box.SetATODataType(TCustomNumEdit::atNone);
-        box.SetATODataType(static_cast<TDataType>(dataType));
-    }
+    if (dataType >= 0)
+        TCustomNumEdit::SetDataTypeInFull(box, static_cast<TDataType>(dataType));
     QVERIFY(FMessages.isEmpty());
     QCOMPARE(int(box.ValidCharSet().count()), count);
     for (const QChar c : sample)
@@ -991,6 +992,104 @@ void TestTaxEdit::forceNumericTypeReapplies() {
     QCOMPARE(box.ValidChars(), QStringLiteral("-,0..9"));
     QCOMPARE(box.Alignment(), TAlign::Right);
     QCOMPARE(box.NumericType(), TCustomNumEdit::ntCurrency);
+}
+
+void TestTaxEdit::forceNumericTypeOfCpiAppliesNothing() {
+    // Forcing marks the box as the CPI kind first, so forcing that very kind finds nothing new.
+    TTaxEdit box;
+    box.ForceNumericType(TCustomNumEdit::ntCPI);
+    QCOMPARE(box.NumericType(), TCustomNumEdit::ntCPI);
+    QVERIFY(box.ValidChars().isEmpty());
+    QCOMPARE(box.Alignment(), TAlign::Left);
+}
+
+// What each kind does at each step, one row per kind: keys, entry, the value, the text assigned
+// by a screen, the display and the check of a leave.
+void TestTaxEdit::kindBehaviour_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("typed");    // "-." typed after 5, hyphen and full stop valid
+    QTest::addColumn<QString>("entered");  // "1 2-3" once the focus enters
+    QTest::addColumn<double>("value");     // NumValue of "12-"
+    QTest::addColumn<QString>("assigned"); // AssignText of "007"
+    QTest::addColumn<QString>("shown");    // text 1, then 1.5 with 2 decimals and no rounding
+    QTest::addColumn<QString>("refusal");  // leaving with "1%" when only digits are valid
+
+    const QString chars = QStringLiteral("Result contains invalid characters");
+    const QString date = QStringLiteral("The date must be in dd/mm/yyyy format !");
+    // clang-format off
+    QTest::newRow("ntNone") << int(TCustomNumEdit::ntNone) << "5-." << "1 2-3" << 0.0 << "007" << "1" << chars;
+    QTest::newRow("ntCurrency") << int(TCustomNumEdit::ntCurrency) << "-5." << "12-3" << -12.0 << "7" << "1" << chars;
+    QTest::newRow("ntCurrencyCnt") << int(TCustomNumEdit::ntCurrencyCnt) << "-5." << "12-3" << -12.0 << "7.00" << "1.00" << chars;
+    QTest::newRow("ntPercentage") << int(TCustomNumEdit::ntPercentage) << "5-." << "12-3" << -12.0 << "7.00%" << "1.00%" << "";
+    QTest::newRow("ntDate") << int(TCustomNumEdit::ntDate) << "5-." << "1 2-3" << 0.0 << "007" << "" << date;
+    QTest::newRow("ntSpecial") << int(TCustomNumEdit::ntSpecial) << "5-." << "1 2-3" << 0.0 << "007" << "1" << "";
+    QTest::newRow("ntNumeric") << int(TCustomNumEdit::ntNumeric) << "-5." << "1 2-3" << -12.0 << "7" << "1.50" << chars;
+    QTest::newRow("ntPhone") << int(TCustomNumEdit::ntPhone) << "5-." << "1 2-3" << 0.0 << "007" << "1" << chars;
+    QTest::newRow("ntCPI") << int(TCustomNumEdit::ntCPI) << "-5." << "1 2-3" << -12.0 << "7" << "1.00" << chars;
+    QTest::newRow("ntTFN") << int(TCustomNumEdit::ntTFN) << "5-." << "12-3" << 0.0 << "007" << "1" << "Invalid Tax File Number (TFN)";
+    QTest::newRow("ntABN") << int(TCustomNumEdit::ntABN) << "5-." << "12-3" << 0.0 << "007" << "00 000 000 001" << ""; // a short ABN is still being typed
+    QTest::newRow("ntACN") << int(TCustomNumEdit::ntACN) << "5-." << "12-3" << 0.0 << "007" << "000 000 001" << "Invalid ACN/ARBN";
+    QTest::newRow("ntSFN") << int(TCustomNumEdit::ntSFN) << "5-." << "12-3" << 0.0 << "007" << "0000 000 01" << "Invalid SFN";
+    QTest::newRow("ntDIN") << int(TCustomNumEdit::ntDIN) << "5-." << "12-3" << 0.0 << "007" << "00 000 000 001" << "Invalid Document Indentification Number (DIN)";
+    QTest::newRow("ntEGN") << int(TCustomNumEdit::ntEGN) << "5-." << "12-3" << 0.0 << "007" << "000 000 01" << "Invalid Employer group number";
+    QTest::newRow("ntPCode") << int(TCustomNumEdit::ntPCode) << "5-." << "1 2-3" << 0.0 << "007" << "1" << chars;
+    QTest::newRow("ntDec2") << int(TCustomNumEdit::ntDec2) << "5-." << "1 2-3" << -12.0 << "007" << "1.00" << chars;
+    // clang-format on
+}
+
+void TestTaxEdit::kindBehaviour() {
+    QFETCH(int, kind);
+    QFETCH(QString, typed);
+    QFETCH(QString, entered);
+    QFETCH(double, value);
+    QFETCH(QString, assigned);
+    QFETCH(QString, shown);
+    QFETCH(QString, refusal);
+    const auto numericType = static_cast<TKind>(kind);
+
+    TTaxEdit keys;
+    keys.SetNumericType(numericType);
+    keys.SetValidChars(QStringLiteral("-,.,0..9"));
+    keys.setText(QStringLiteral("5"));
+    QTest::keyClicks(&keys, QStringLiteral("-."));
+    QCOMPARE(keys.text(), typed);
+
+    TTaxEdit read;
+    read.SetNumericType(numericType);
+    read.setText(QStringLiteral("12-"));
+    QCOMPARE(read.NumValue(), value);
+
+    TTaxEdit assign;
+    assign.SetNumericType(numericType);
+    assign.AssignText(QStringLiteral("007"));
+    QCOMPARE(assign.text(), assigned);
+
+    TTaxEdit display;
+    display.SetNumericType(numericType);
+    display.setText(QStringLiteral("1"));
+    display.SetUseRounding(false);
+    display.SetDecimals(2);
+    display.SetNumValue(1.5);
+    QCOMPARE(display.text(), shown);
+
+    auto* box = new TTaxEdit;
+    box->SetNumericType(numericType);
+    box->SetValidChars(QStringLiteral("0..9"));
+    box->setText(QStringLiteral("1 2-3"));
+    showWindow(box);
+    enter(box);
+    QCOMPARE(box->text(), entered);
+    box->setText(QStringLiteral("1%"));
+    leave();
+    if (refusal.isEmpty()) {
+        QVERIFY(FMessages.isEmpty());
+        QTRY_VERIFY(FOther->hasFocus());
+        QCOMPARE(FExited->count(), 1);
+    } else {
+        QCOMPARE(FMessages, QStringList{refusal});
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(FExited->count(), 0);
+    }
 }
 
 // Focus display and painting ------------------------------------------------------------------

@@ -1,5 +1,4 @@
 #include "engine/store/CU2004FormFileObject.h"
-#include "base/TextUtils.h"
 #include "engine/store/CUCodeTables.h"
 #include "engine/store/CUFields.h"
 #include "tests/support/TempDir.h"
@@ -87,13 +86,6 @@ TEST(CUCodeTables, LookupIsExactAndFirstMatch) {
         EXPECT_EQ(LookupTitleCode(c.name), c.title) << c.name;
         EXPECT_EQ(LookupSuffixCode(c.name), c.suffix) << c.name;
     }
-}
-
-TEST(CU2004FormFileObject, RemoveSpacesRemovesEveryBlank) {
-    EXPECT_EQ(RemoveSpaces("123 456 782"), "123456782");
-    EXPECT_EQ(RemoveSpaces("  12  "), "12");
-    EXPECT_EQ(RemoveSpaces("    "), "");
-    EXPECT_EQ(RemoveSpaces("a\tb"), "a\tb") << "only blanks are removed";
 }
 
 TEST(CU2004FormFileObject, DerivedFieldsAreRecomputedFromTheirSources) {
