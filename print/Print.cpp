@@ -410,12 +410,6 @@ void TdmPrintCU::Render(QPainter& Painter, QPagedPaintDevice& Device, bool NewPa
     }
 }
 
-void TdmPrintCU::Print(QPagedPaintDevice& Device) {
-    SetUpPage(Device);
-    QPainter painter(&Device);
-    Render(painter, Device);
-}
-
 bool TdmPrintCU::ExportPdf(const QString& Path, QString& Error) {
     // Put together whole in memory, then written over any older file in one step.
     try {

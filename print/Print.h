@@ -29,9 +29,6 @@ public:
     void rptPrintCUBeforePrint();
     const TPrintReport& rptPrintCU() const { return FReport; }
 
-    // Prints every page on Device (a printer or a PDF writer), which is set up for the report's
-    // page first.
-    void Print(QPagedPaintDevice& Device);
     // Writes the copy as a PDF file; text stays text. False, with Error set, on failure.
     bool ExportPdf(const QString& Path, QString& Error);
     // Writes each page as an image (PNG, JPEG or BMP, by Format) at Dpi dots per inch: the first
