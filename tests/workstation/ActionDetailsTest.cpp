@@ -1,8 +1,7 @@
 #include "workstation/ActionDetails.h"
 
 #include "controls/TaxEdit.h"
-#include "controls/TaxEditMessages.h"
-#include "engine/store/CU2004FormFileObject.h"
+#include "tests/support/ScreenTest.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -20,10 +19,8 @@
 
 namespace {
 
-using TFieldValues = std::initializer_list<std::pair<int, const char*>>;
-
 // Two addresses the host holds, every field different, for checking copies field by field.
-constexpr TFieldValues HostAddresses = {
+constexpr ScreenTestBase::TFieldValues HostAddresses = {
     {60, "1 Agent St"}, {61, "Level 2"},   {62, "Agentville"}, {63, "VIC"},
     {64, "3000"},       {65, "Australia"}, {66, "9 Home Rd"},  {67, "Unit 4"},
     {68, "Hometown"},   {69, "QLD"},       {70, "4000"},       {71, "Aus"},
@@ -31,12 +28,12 @@ constexpr TFieldValues HostAddresses = {
 
 } // namespace
 
-class TestActionDetails : public QObject {
+class TestActionDetails : public ScreenTest<TfmActions> {
     Q_OBJECT
 
 private slots:
     void init();
-    void cleanup();
+    void cleanup() { closeScreen(); }
 
     void controlsAsDesigned();
     void actionBoxWritesItsField_data();
@@ -62,73 +59,12 @@ private slots:
     void tabSkipsHiddenAndDisabledBoxes();
     void reasonLinesUpWithRightColumn_data();
     void reasonLinesUpWithRightColumn();
-
-private:
-    TCU2004FormFileObject FForm;
-    std::unique_ptr<TfmActions> FScreen;
-    int FChanges = 0;
-    int FBeeps = 0;
-    QStringList FMessages;
-
-    void setFields(TFieldValues Values);
-    void showScreen();
-    template <class T = QWidget> T* control(const QString& Name) const {
-        auto* widget = qobject_cast<T*>(FScreen->Control(Name));
-        if (!widget)
-            qFatal("no control %s", qPrintable(Name));
-        return widget;
-    }
-    // Clicks a check box on its square, as the user does.
-    void click(const QString& Name) {
-        QWidget* box = control(Name);
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-    }
-    QString field(int FieldNo) const { return QString::fromStdString(FForm.GetField(FieldNo)); }
-    QWidget* focused() const { return QApplication::focusWidget(); }
-    void tab(Qt::Key Key = Qt::Key_Tab) { QTest::keyClick(focused(), Key); }
-    // Clicks into the box, replaces its text by typing and leaves it with Tab.
-    void typeInto(const QString& Name, const QString& Text);
 };
 
 void TestActionDetails::init() {
-    FChanges = FBeeps = 0;
-    FMessages.clear();
-    SetTaxEditBeepFunction([this] { ++FBeeps; });
-    SetTaxEditMessageFunction([this](QWidget*, const QString& Text) { FMessages << Text; });
+    resetRecord();
     setFields({{2, "0"}, {76, "Citizen, Jane"}});
-    FScreen = std::make_unique<TfmActions>();
-    TScreenContext context;
-    context.FormFile = &FForm;
-    context.OnDataChanged = [this](QObject* Sender) {
-        QCOMPARE(Sender, FScreen.get());
-        ++FChanges;
-    };
-    FScreen->Attach(context);
-}
-
-void TestActionDetails::cleanup() {
-    FScreen.reset();
-    FForm.Fields.clear();
-    SetTaxEditBeepFunction(nullptr);
-    SetTaxEditMessageFunction(nullptr);
-}
-
-void TestActionDetails::setFields(TFieldValues Values) {
-    for (auto [fieldNo, value] : Values)
-        FForm.SetField(fieldNo, value);
-}
-
-void TestActionDetails::showScreen() {
-    FScreen->show();
-    QVERIFY(QTest::qWaitForWindowActive(FScreen.get()));
-}
-
-void TestActionDetails::typeInto(const QString& Name, const QString& Text) {
-    auto* edit = control<QLineEdit>(Name);
-    QTest::mouseClick(edit, Qt::LeftButton);
-    edit->selectAll();
-    QTest::keyClicks(edit, Text);
-    tab();
+    makeScreen();
 }
 
 void TestActionDetails::controlsAsDesigned() {
@@ -214,15 +150,15 @@ void TestActionDetails::actionBoxWritesItsField() {
     QVERIFY(!checkBox->isChecked());
 
     click(box);
-    QCOMPARE(field(fieldNo), QStringLiteral("Y"));
+    QCOMPARE(fieldText(fieldNo), QStringLiteral("Y"));
     QCOMPARE(FChanges, 1);
     if (!excluded.isEmpty()) {
         QVERIFY(!control<QCheckBox>(excluded)->isChecked());
-        QCOMPARE(field(excludedField), QStringLiteral("N"));
+        QCOMPARE(fieldText(excludedField), QStringLiteral("N"));
     }
 
     click(box);
-    QCOMPARE(field(fieldNo), QStringLiteral("N"));
+    QCOMPARE(fieldText(fieldNo), QStringLiteral("N"));
     QCOMPARE(FChanges, 2);
     if (!excluded.isEmpty()) // unchecking gives the other box no reason to change
         QVERIFY(!control<QCheckBox>(excluded)->isChecked());
@@ -234,9 +170,10 @@ void TestActionDetails::hiddenTaxpayerDeceasedIsStillWritten() {
     QVERIFY(!control("chkbxTaxpayerDead")->isVisible());
     FForm.SetField(28, "changed behind the screen");
     click("chkbxChangeName");
-    QCOMPARE(field(26), QStringLiteral("Y"));
-    QCOMPARE(field(28), QStringLiteral("N")); // loaded into the hidden box, written back from it
-    QCOMPARE(field(29), QStringLiteral("N")); // (an individual sees the box: see tabChain)
+    QCOMPARE(fieldText(26), QStringLiteral("Y"));
+    QCOMPARE(fieldText(28),
+             QStringLiteral("N")); // loaded into the hidden box, written back from it
+    QCOMPARE(fieldText(29), QStringLiteral("N")); // (an individual sees the box: see tabChain)
 }
 
 void TestActionDetails::taxpayerDeceasedOfACompanyShownUntilTakenOff() {
@@ -245,7 +182,7 @@ void TestActionDetails::taxpayerDeceasedOfACompanyShownUntilTakenOff() {
     showScreen();
     QVERIFY(control("chkbxTaxpayerDead")->isVisible());
     click("chkbxTaxpayerDead");
-    QCOMPARE(field(28), QStringLiteral("N"));
+    QCOMPARE(fieldText(28), QStringLiteral("N"));
     QVERIFY(control("chkbxTaxpayerDead")->isVisible()); // until the screen is shown again
     FScreen->hide();
     FScreen->show();
@@ -265,15 +202,15 @@ void TestActionDetails::returnsBoxesEnableYearAndReason() {
         QVERIFY2(!control(name)->isEnabled(), qPrintable(name));
     QCOMPARE(year->currentText(), QString());
     QCOMPARE(reason->toPlainText(), QString());
-    QCOMPARE(field(33), QStringLiteral("old reason\r\n"));
+    QCOMPARE(fieldText(33), QStringLiteral("old reason\r\n"));
 
     // Checking the given-year box enables them and writes the group as the screen shows it.
     click("chkbxThisYearReturnNotRequired");
     for (const QString& name : dependents)
         QVERIFY2(control(name)->isEnabled(), qPrintable(name));
-    QCOMPARE(field(32), QStringLiteral("Y"));
-    QCOMPARE(field(33), QString());
-    QCOMPARE(field(40), QString());
+    QCOMPARE(fieldText(32), QStringLiteral("Y"));
+    QCOMPARE(fieldText(33), QString());
+    QCOMPARE(fieldText(40), QString());
 
     QTest::mouseClick(reason, Qt::LeftButton);
     QTest::keyClicks(reason, "No income");
@@ -281,17 +218,17 @@ void TestActionDetails::returnsBoxesEnableYearAndReason() {
     QCOMPARE(FChanges, 3);
     QVERIFY(!control<QCheckBox>("chkbxThisYearReturnNotRequired")->isChecked());
     QVERIFY(reason->isEnabled()); // one box is still checked
-    QCOMPARE(field(31), QStringLiteral("Y"));
-    QCOMPARE(field(32), QStringLiteral("N"));
-    QCOMPARE(field(33), QStringLiteral("No income\r\n"));
+    QCOMPARE(fieldText(31), QStringLiteral("Y"));
+    QCOMPARE(fieldText(32), QStringLiteral("N"));
+    QCOMPARE(fieldText(33), QStringLiteral("No income\r\n"));
 
     // Unchecking the last one empties year and reason in the record too.
     click("chkbxFurtherReturnsNotReqrd");
     QVERIFY(!reason->isEnabled());
     QCOMPARE(reason->toPlainText(), QString());
-    QCOMPARE(field(31), QStringLiteral("N"));
-    QCOMPARE(field(33), QString());
-    QCOMPARE(field(40), QString());
+    QCOMPARE(fieldText(31), QStringLiteral("N"));
+    QCOMPARE(fieldText(33), QString());
+    QCOMPARE(fieldText(40), QString());
     QCOMPARE(FChanges, 4);
 }
 
@@ -318,7 +255,7 @@ void TestActionDetails::yearShownFromField() {
     FForm.SetField(40, stored.toStdString());
     showScreen();
     QCOMPARE(control<QComboBox>("cbxYearNotRequired")->currentText(), shown);
-    QCOMPARE(field(40), stored); // showing writes nothing
+    QCOMPARE(fieldText(40), stored); // showing writes nothing
     QCOMPARE(FChanges, 0);
 }
 
@@ -360,7 +297,7 @@ void TestActionDetails::yearStoredAsFourDigits() {
     }
     tab();
     QVERIFY(!year->hasFocus());
-    QCOMPARE(field(40), written);
+    QCOMPARE(fieldText(40), written);
     QCOMPARE(FChanges, 1);
 }
 
@@ -380,7 +317,7 @@ void TestActionDetails::reasonStoredWithCrLfAfterEachLine() {
     tab(); // Tab leaves the memo, it types no tab
     QVERIFY(!reason->hasFocus());
     QVERIFY(!reason->toPlainText().contains(u'\t'));
-    QCOMPARE(field(33), QStringLiteral("Ceased business\r\nin 2003\r\n"));
+    QCOMPARE(fieldText(33), QStringLiteral("Ceased business\r\nin 2003\r\n"));
     QCOMPARE(FChanges, 1);
 }
 
@@ -419,18 +356,18 @@ void TestActionDetails::addressSourceCopiesTheAddress() {
 
     click(box);
     for (int k = 0; k < 6; ++k) {
-        QCOMPARE(field(target + k), field(source + k));
+        QCOMPARE(fieldText(target + k), fieldText(source + k));
         auto* edit = control<QLineEdit>(edits[k]);
-        QCOMPARE(edit->text(), field(source + k));
+        QCOMPARE(edit->text(), fieldText(source + k));
         QVERIFY(!edit->isEnabled());
     }
     const bool agent = source == 60;
-    QCOMPARE(field(agentFlag), agent ? QStringLiteral("Y") : QStringLiteral("N"));
-    QCOMPARE(field(clientFlag), agent ? QStringLiteral("N") : QStringLiteral("Y"));
+    QCOMPARE(fieldText(agentFlag), agent ? QStringLiteral("Y") : QStringLiteral("N"));
+    QCOMPARE(fieldText(clientFlag), agent ? QStringLiteral("N") : QStringLiteral("Y"));
     QCOMPARE(FChanges, 1);
     // The other address is left alone.
     const int other = target == 41 ? 47 : 41;
-    QCOMPARE(field(other), QString());
+    QCOMPARE(fieldText(other), QString());
 }
 
 void TestActionDetails::addressSourcesExcludeEachOtherAndUncheckingKeepsTheCopy() {
@@ -439,15 +376,15 @@ void TestActionDetails::addressSourcesExcludeEachOtherAndUncheckingKeepsTheCopy(
     click("chkbxUseAgentAddressForPostal");
     click("chkbxUseClientAddressForPostal");
     QVERIFY(!control<QCheckBox>("chkbxUseAgentAddressForPostal")->isChecked());
-    QCOMPARE(field(41), QStringLiteral("9 Home Rd"));
-    QCOMPARE(field(46), QStringLiteral("Aus"));
-    QCOMPARE(field(72), QStringLiteral("N"));
-    QCOMPARE(field(74), QStringLiteral("Y"));
+    QCOMPARE(fieldText(41), QStringLiteral("9 Home Rd"));
+    QCOMPARE(fieldText(46), QStringLiteral("Aus"));
+    QCOMPARE(fieldText(72), QStringLiteral("N"));
+    QCOMPARE(fieldText(74), QStringLiteral("Y"));
     QVERIFY(!control("lblPostalSuburb")->isEnabled());
 
     click("chkbxUseClientAddressForPostal");
-    QCOMPARE(field(74), QStringLiteral("N"));
-    QCOMPARE(field(41), QStringLiteral("9 Home Rd")); // the copy stays, ready to be edited
+    QCOMPARE(fieldText(74), QStringLiteral("N"));
+    QCOMPARE(fieldText(41), QStringLiteral("9 Home Rd")); // the copy stays, ready to be edited
     auto* line1 = control<QLineEdit>("ebAddr1");
     QVERIFY(line1->isEnabled());
     QVERIFY(control("lblPostalSuburb")->isEnabled());
@@ -459,10 +396,10 @@ void TestActionDetails::addressCopiedAfreshWhenShown() {
     setFields(HostAddresses);
     setFields({{72, "Y"}, {41, "old line"}, {75, "Y"}, {47, "old notice"}});
     showScreen();
-    QCOMPARE(field(41), QStringLiteral("1 Agent St"));
-    QCOMPARE(field(45), QStringLiteral("3000"));
+    QCOMPARE(fieldText(41), QStringLiteral("1 Agent St"));
+    QCOMPARE(fieldText(45), QStringLiteral("3000"));
     QCOMPARE(control<QLineEdit>("ebSuburb")->text(), QStringLiteral("Agentville"));
-    QCOMPARE(field(47), QStringLiteral("9 Home Rd"));
+    QCOMPARE(fieldText(47), QStringLiteral("9 Home Rd"));
     QCOMPARE(control<QLineEdit>("ebNoticeState")->text(), QStringLiteral("QLD"));
     QVERIFY(!control("ebNoticeCountry")->isEnabled());
     QCOMPARE(FChanges, 0); // loading notifies nobody
@@ -472,13 +409,13 @@ void TestActionDetails::typedAddressIsWrittenOnLeave() {
     setFields({{43, "Old suburb"}, {52, "Old country"}});
     showScreen();
     typeInto("ebAddr1", "5 New Street");
-    QCOMPARE(field(41), QStringLiteral("5 New Street"));
-    QCOMPARE(field(43), QStringLiteral("Old suburb")); // the whole group is written
-    QCOMPARE(field(72), QStringLiteral("N"));
+    QCOMPARE(fieldText(41), QStringLiteral("5 New Street"));
+    QCOMPARE(fieldText(43), QStringLiteral("Old suburb")); // the whole group is written
+    QCOMPARE(fieldText(72), QStringLiteral("N"));
     QCOMPARE(FChanges, 1);
     typeInto("ebNoticeCountry", "New Zealand"); // leaves ebAddr2 on the way (a write)
-    QCOMPARE(field(52), QStringLiteral("New Zealand"));
-    QCOMPARE(field(41), QStringLiteral("5 New Street"));
+    QCOMPARE(fieldText(52), QStringLiteral("New Zealand"));
+    QCOMPARE(fieldText(41), QStringLiteral("5 New Street"));
     QCOMPARE(FChanges, 3);
 }
 
@@ -556,11 +493,11 @@ void TestActionDetails::stateKeyFilter() {
 
     // Tab still moves on, and leaving writes the state.
     tab();
-    QCOMPARE(focused()->objectName(),
+    QCOMPARE(focusedName(),
              QString::fromLatin1(box == u"ebState" ? "ebPostcode" : "ebNoticePostcode"));
-    QCOMPARE(field(fieldNo), after);
+    QCOMPARE(fieldText(fieldNo), after);
     QCOMPARE(FChanges, 1);
-    QTest::keyClick(focused(), Qt::Key_Backtab);
+    tab(Qt::Key_Backtab);
     QCOMPARE(focused(), edit);
 }
 
@@ -599,14 +536,14 @@ void TestActionDetails::refusedLeaveWritesNothing() {
     tab();
     QVERIFY(postcode->hasFocus());
     QCOMPARE(FMessages.size(), 1);
-    QCOMPARE(field(45), QStringLiteral("unchanged"));
+    QCOMPARE(fieldText(45), QStringLiteral("unchanged"));
     QCOMPARE(FChanges, 0);
 
     postcode->selectAll();
     QTest::keyClicks(postcode, "4000");
     tab();
-    QCOMPARE(focused()->objectName(), QStringLiteral("ebCountry"));
-    QCOMPARE(field(45), QStringLiteral("4000"));
+    QCOMPARE(focusedName(), QStringLiteral("ebCountry"));
+    QCOMPARE(fieldText(45), QStringLiteral("4000"));
     QCOMPARE(FChanges, 1);
 }
 
@@ -651,11 +588,11 @@ void TestActionDetails::tabChain() {
     control(chain.first())->setFocus(Qt::TabFocusReason);
     for (qsizetype i = 1; i < chain.size(); ++i) {
         tab();
-        QCOMPARE(focused()->objectName(), chain[i]);
+        QCOMPARE(focusedName(), chain[i]);
     }
     for (qsizetype i = chain.size() - 2; i >= 0; --i) {
         tab(Qt::Key_Backtab);
-        QCOMPARE(focused()->objectName(), chain[i]);
+        QCOMPARE(focusedName(), chain[i]);
     }
 }
 
@@ -668,7 +605,7 @@ void TestActionDetails::tabSkipsHiddenAndDisabledBoxes() {
                                "chkbxAppointTaxAgent_AS"};
     for (const QString& next : chain) {
         tab();
-        QCOMPARE(focused()->objectName(), next);
+        QCOMPARE(focusedName(), next);
     }
 }
 

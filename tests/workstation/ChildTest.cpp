@@ -1,7 +1,7 @@
 #include "workstation/Child.h"
 
 #include "controls/TaxEdit.h"
-#include "engine/store/CU2004FormFileObject.h"
+#include "tests/support/ScreenTest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,70 +53,42 @@ public:
             ->addItems({QString(), QStringLiteral("Mr"), QStringLiteral("Ms")});
         FinishCreate();
     }
-    template <class T> T* control(const char* Name) {
-        return qobject_cast<T*>(Control(QLatin1StringView(Name)));
-    }
 };
 
 } // namespace
 
-class TestChild : public QObject {
+class TestChild : public ScreenTest<TDesignScreen> {
     Q_OBJECT
 
 private slots:
     void init();
-    void cleanup();
+    void cleanup() { closeScreen(); }
     void controlsAreBuiltAsDesigned();
     void showingLoadsEveryControl();
     void leavingABoxStoresItsWholeGroup();
     void onlyAClickStoresACheckBox();
     void theMemoIsLeftWithTabAndKeepsItsLines();
-
-private:
-    TCU2004FormFileObject FForm;
-    std::unique_ptr<TDesignScreen> FScreen;
-    int FChanges = 0;
-
-    void showScreen();
 };
 
 void TestChild::init() {
-    for (auto [field, value] : std::initializer_list<std::pair<int, const char*>>{
-             {7, "Citizen"}, {8, "Jane"}, {5, "Ms"}, {30, "Y"}, {33, "first\r\nsecond"}})
-        FForm.SetField(field, value);
-    FScreen = std::make_unique<TDesignScreen>();
-    FChanges = 0;
-    TScreenContext context;
-    context.FormFile = &FForm;
-    context.OnDataChanged = [this](QObject*) {
-        ++FChanges;
-    };
-    FScreen->Attach(context);
-}
-
-void TestChild::cleanup() {
-    FScreen.reset();
-    FForm.Fields.clear();
-}
-
-void TestChild::showScreen() {
-    FScreen->show();
-    QVERIFY(QTest::qWaitForWindowActive(FScreen.get()));
+    resetRecord();
+    setFields({{7, "Citizen"}, {8, "Jane"}, {5, "Ms"}, {30, "Y"}, {33, "first\r\nsecond"}});
+    makeScreen();
 }
 
 void TestChild::controlsAreBuiltAsDesigned() {
-    auto* surname = FScreen->control<TTaxEdit>("ebSurname");
+    auto* surname = control<TTaxEdit>("ebSurname");
     QVERIFY(surname);
     QCOMPARE(surname->parentWidget()->objectName(), QStringLiteral("grpbxName"));
     QCOMPARE(surname->geometry(), QRect(96, 30, 150, 21));
     QCOMPARE(surname->accessibleName(), QStringLiteral("Family name"));
     QCOMPARE(surname->MaxLength(), 10);
     QCOMPARE(surname->ATODataType(), TCustomNumEdit::atNameText);
-    auto* label = FScreen->control<QLabel>("lblSurname");
+    auto* label = control<QLabel>("lblSurname");
     QCOMPARE(label->text(), QStringLiteral("Family name"));
     QCOMPARE(label->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(FScreen->control<QCheckBox>("chkbxDeceased")->text(), QStringLiteral("Deceased"));
-    QCOMPARE(FScreen->control<QWidget>("mmReason")->parentWidget()->objectName(),
+    QCOMPARE(control<QCheckBox>("chkbxDeceased")->text(), QStringLiteral("Deceased"));
+    QCOMPARE(control<QWidget>("mmReason")->parentWidget()->objectName(),
              QStringLiteral("grpbxReason"));
     QVERIFY(!FScreen->Control(QStringLiteral("ebNoSuchBox")));
 
@@ -125,27 +97,26 @@ void TestChild::controlsAreBuiltAsDesigned() {
     surname->setFocus();
     const char* chain[] = {"ebGivenName", "cbxTitle", "chkbxDeceased", "mmReason"};
     for (const char* next : chain) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1StringView(next));
+        tab();
+        QCOMPARE(focusedName(), QLatin1StringView(next));
     }
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("chkbxDeceased"));
+    tab(Qt::Key_Backtab);
+    QCOMPARE(focusedName(), QStringLiteral("chkbxDeceased"));
 }
 
 void TestChild::showingLoadsEveryControl() {
     showScreen();
-    QCOMPARE(FScreen->control<TTaxEdit>("ebSurname")->text(), QStringLiteral("Citizen"));
-    QCOMPARE(FScreen->control<TTaxEdit>("ebGivenName")->text(), QStringLiteral("Jane"));
-    QCOMPARE(FScreen->control<QComboBox>("cbxTitle")->currentText(), QStringLiteral("Ms"));
-    QVERIFY(FScreen->control<QCheckBox>("chkbxDeceased")->isChecked());
-    QCOMPARE(FScreen->control<QPlainTextEdit>("mmReason")->toPlainText(),
-             QStringLiteral("first\nsecond"));
+    QCOMPARE(control<TTaxEdit>("ebSurname")->text(), QStringLiteral("Citizen"));
+    QCOMPARE(control<TTaxEdit>("ebGivenName")->text(), QStringLiteral("Jane"));
+    QCOMPARE(control<QComboBox>("cbxTitle")->currentText(), QStringLiteral("Ms"));
+    QVERIFY(control<QCheckBox>("chkbxDeceased")->isChecked());
+    QCOMPARE(control<QPlainTextEdit>("mmReason")->toPlainText(), QStringLiteral("first\nsecond"));
     QCOMPARE(FChanges, 0); // loading writes nothing
 }
 
 void TestChild::leavingABoxStoresItsWholeGroup() {
     showScreen();
-    auto* surname = FScreen->control<TTaxEdit>("ebSurname");
+    auto* surname = control<TTaxEdit>("ebSurname");
     surname->setFocus();
     surname->selectAll();
     QTest::keyClicks(surname, "Nguyen");
@@ -153,39 +124,39 @@ void TestChild::leavingABoxStoresItsWholeGroup() {
     FForm.SetField(33, "not in the group");
     QTest::keyClick(surname, Qt::Key_Tab);
 
-    QCOMPARE(FForm.GetField(7), std::string("Nguyen"));
-    QCOMPARE(FForm.GetField(8), std::string("Jane")); // the whole group is stored
-    QCOMPARE(FForm.GetField(30), std::string("Y"));
-    QCOMPARE(FForm.GetField(33), std::string("not in the group"));
+    QCOMPARE(field(7), std::string("Nguyen"));
+    QCOMPARE(field(8), std::string("Jane")); // the whole group is stored
+    QCOMPARE(field(30), std::string("Y"));
+    QCOMPARE(field(33), std::string("not in the group"));
     QCOMPARE(FChanges, 1);
 
     // Every box left stores, a combo box too: given name (unchanged), then the title.
-    auto* title = FScreen->control<QComboBox>("cbxTitle");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), title);
+    auto* title = control<QComboBox>("cbxTitle");
+    tab();
+    QCOMPARE(focused(), title);
     QCOMPARE(FChanges, 2);
     title->setCurrentIndex(1);
     QTest::keyClick(title, Qt::Key_Tab);
-    QCOMPARE(FForm.GetField(5), std::string("Mr"));
+    QCOMPARE(field(5), std::string("Mr"));
     QCOMPARE(FChanges, 3);
 }
 
 void TestChild::onlyAClickStoresACheckBox() {
     showScreen();
-    auto* deceased = FScreen->control<QCheckBox>("chkbxDeceased");
+    auto* deceased = control<QCheckBox>("chkbxDeceased");
     deceased->setChecked(false); // from code: nothing is stored
-    QCOMPARE(FForm.GetField(30), std::string("Y"));
+    QCOMPARE(field(30), std::string("Y"));
     QCOMPARE(FChanges, 0);
     QTest::mouseClick(deceased, Qt::LeftButton);
-    QCOMPARE(FForm.GetField(30), std::string("Y"));
+    QCOMPARE(field(30), std::string("Y"));
     QTest::mouseClick(deceased, Qt::LeftButton);
-    QCOMPARE(FForm.GetField(30), std::string("N"));
+    QCOMPARE(field(30), std::string("N"));
     QCOMPARE(FChanges, 2);
 }
 
 void TestChild::theMemoIsLeftWithTabAndKeepsItsLines() {
     showScreen();
-    auto* memo = FScreen->control<QPlainTextEdit>("mmReason");
+    auto* memo = control<QPlainTextEdit>("mmReason");
     memo->setFocus();
     memo->moveCursor(QTextCursor::End);
     QTest::keyClick(memo, Qt::Key_Return);
@@ -193,7 +164,7 @@ void TestChild::theMemoIsLeftWithTabAndKeepsItsLines() {
     QTest::keyClick(memo, Qt::Key_Tab);
     QVERIFY(!memo->hasFocus());
     QVERIFY(!memo->toPlainText().contains(u'\t'));
-    QCOMPARE(FForm.GetField(33), std::string("first\r\nsecond\r\nthird\r\n"));
+    QCOMPARE(field(33), std::string("first\r\nsecond\r\nthird\r\n"));
     QCOMPARE(FChanges, 1);
 }
 

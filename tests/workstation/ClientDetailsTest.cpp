@@ -3,11 +3,8 @@
 #include "controls/DateEdit.h"
 #include "controls/FormText.h"
 #include "controls/TaxEdit.h"
-#include "controls/TaxEditMessages.h"
-#include "engine/store/CU2004FormFileObject.h"
 #include "engine/store/CUFields.h"
-
-#include <memory>
+#include "tests/support/ScreenTest.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -35,14 +32,12 @@ constexpr char OtherABN[] = "53004085616";
 
 } // namespace
 
-class TestClientDetails : public QObject {
+class TestClientDetails : public ScreenTest<TfmClientDetails> {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
+    void init() { resetRecord(); }
+    void cleanup() { closeScreen(); }
 
     void layoutFollowsTheClientType_data();
     void layoutFollowsTheClientType();
@@ -67,83 +62,8 @@ private slots:
     void columnsFollowTheWidth();
 
 private:
-    TCU2004FormFileObject FForm;
-    std::unique_ptr<TfmClientDetails> FScreen;
-    int FChanges = 0;
-    QStringList FMessages;
-    TMessageBoxFunction FOldMessage;
-    TBeepFunction FOldBeep;
-
-    void setFields(std::initializer_list<std::pair<int, const char*>> Fields);
-    void showScreen();
-    void typeInto(const char* Name, const QString& Text);
-    std::string field(int FieldNo) const { return FForm.GetField(FieldNo); }
-    QString focused() const;
     bool fitsSummary(const QString& Text) const;
-
-    template <class T = QWidget> T* control(const char* Name) const {
-        T* widget = qobject_cast<T*>(FScreen->Control(QLatin1StringView(Name)));
-        if (!widget)
-            qFatal("no control %s", Name);
-        return widget;
-    }
 };
-
-void TestClientDetails::initTestCase() {
-    // Messages of the edit boxes are answered here; no beeps in a test run.
-    FOldMessage =
-        SetTaxEditMessageFunction([this](QWidget*, const QString& Text) { FMessages << Text; });
-    FOldBeep = SetTaxEditBeepFunction([] {});
-}
-
-void TestClientDetails::cleanupTestCase() {
-    SetTaxEditMessageFunction(FOldMessage);
-    SetTaxEditBeepFunction(FOldBeep);
-}
-
-void TestClientDetails::init() {
-    FForm.Fields.clear();
-    FChanges = 0;
-    FMessages.clear();
-}
-
-void TestClientDetails::cleanup() {
-    FScreen.reset();
-}
-
-void TestClientDetails::setFields(std::initializer_list<std::pair<int, const char*>> Fields) {
-    for (const auto& [fieldNo, value] : Fields)
-        FForm.SetField(fieldNo, value);
-}
-
-// A new screen on the record, as the main window makes one at every switch.
-void TestClientDetails::showScreen() {
-    FScreen = std::make_unique<TfmClientDetails>();
-    TScreenContext context;
-    context.FormFile = &FForm;
-    context.OnDataChanged = [this](QObject* Sender) {
-        QCOMPARE(Sender, FScreen.get());
-        ++FChanges;
-    };
-    FScreen->Attach(context);
-    FScreen->show();
-    QVERIFY(QTest::qWaitForWindowActive(FScreen.get()));
-}
-
-// Clicks into the box, replaces its text by typing and leaves it with Tab.
-void TestClientDetails::typeInto(const char* Name, const QString& Text) {
-    auto* box = control<QLineEdit>(Name);
-    QTest::mouseClick(box, Qt::LeftButton);
-    QVERIFY(box->hasFocus());
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, Text);
-    QTest::keyClick(box, Qt::Key_Tab);
-}
-
-QString TestClientDetails::focused() const {
-    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-}
 
 bool TestClientDetails::fitsSummary(const QString& Text) const {
     const QFontMetrics metrics(FScreen->lblClientDetailSummary->font());
@@ -175,7 +95,7 @@ void TestClientDetails::layoutFollowsTheClientType() {
                {AgentAreaCode, "02"},
                {AgentPhone, "4229 1000"},
                {ClientReference, "NGUY0042"}});
-    showScreen();
+    showNewScreen();
 
     QCOMPARE(FScreen->grpbxClientName_Individual->isVisible(), individual);
     QCOMPARE(FScreen->grpbxClientName_NI->isVisible(), !individual);
@@ -262,14 +182,14 @@ void TestClientDetails::eachBoxIsStoredOnLeaveAndShownAgain() {
     QFETCH(QByteArray, stored);
     FForm.SetField(ClientType, clientType.toStdString());
     setFields({{TFN, "123 456 782"}, {ABN, "51 824 753 556"}, {ChangeOfName, "Y"}});
-    showScreen();
+    showNewScreen();
 
     typeInto(box.constData(), typed);
     QCOMPARE(field(fieldNo), stored.toStdString());
     QCOMPARE(FChanges, 1);
     QVERIFY(FMessages.isEmpty());
 
-    showScreen();
+    showNewScreen();
     QCOMPARE(control<QLineEdit>(box.constData())->text(), QString::fromLatin1(stored));
 }
 
@@ -277,7 +197,7 @@ void TestClientDetails::eachBoxIsStoredOnLeaveAndShownAgain() {
 
 void TestClientDetails::titleAndSuffixListsIgnoreCaseAndTypeAhead() {
     setFields({{ClientType, Individual}, {Title, "MR"}, {Suffix, "junior"}});
-    showScreen();
+    showNewScreen();
     auto* title = FScreen->cbxTitle;
     auto* suffix = FScreen->cbxSuffix;
     QCOMPARE(title->count(), 117);
@@ -291,9 +211,9 @@ void TestClientDetails::titleAndSuffixListsIgnoreCaseAndTypeAhead() {
     QCOMPARE(field(Suffix), std::string("Junior"));
 
     // Back into the title list from the surname.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    QCOMPARE(focused(), QStringLiteral("cbxTitle"));
+    tab(Qt::Key_Backtab);
+    tab(Qt::Key_Backtab);
+    QCOMPARE(focusedName(), QStringLiteral("cbxTitle"));
     const std::pair<char, const char*> keys[] = {
         {'D', "Dame"}, {'o', "Doctor"}, {'x', ""}, {'m', "Madam"}, {'\b', ""}, {'d', "Dame"},
     };
@@ -304,13 +224,13 @@ void TestClientDetails::titleAndSuffixListsIgnoreCaseAndTypeAhead() {
             QTest::keyClick(title, key);
         QCOMPARE(title->currentText(), QLatin1StringView(shown));
     }
-    QCOMPARE(focused(), QStringLiteral("cbxTitle")); // typed keys never move on
+    QCOMPARE(focusedName(), QStringLiteral("cbxTitle")); // typed keys never move on
     QTest::keyClick(title, Qt::Key_Tab);
     QCOMPARE(field(Title), std::string("Dame"));
 
     // Every entry starts the typed text afresh: "o" alone begins no title.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    QCOMPARE(focused(), QStringLiteral("cbxTitle"));
+    tab(Qt::Key_Backtab);
+    QCOMPARE(focusedName(), QStringLiteral("cbxTitle"));
     QTest::keyClick(title, 'o');
     QCOMPARE(title->currentIndex(), -1);
 
@@ -345,7 +265,7 @@ void TestClientDetails::typeAheadSeesTheKeysWhileTheListIsOpen() {
     QFETCH(QString, keys);
     QFETCH(int, closingKey);
     setFields({{ClientType, Individual}, {Title, "Ms"}});
-    showScreen();
+    showNewScreen();
     auto* title = FScreen->cbxTitle;
     title->setFocus(Qt::TabFocusReason);
     QTest::keyClick(title, Qt::Key_Down, Qt::AltModifier); // drops the list down
@@ -371,7 +291,7 @@ void TestClientDetails::typeAheadSeesTheKeysWhileTheListIsOpen() {
 
 void TestClientDetails::sexBoxesExcludeEachOtherAndStoreOnLeave() {
     setFields({{ClientType, Individual}, {Sex, "F"}});
-    showScreen();
+    showNewScreen();
     auto* male = FScreen->chkbxMale;
     auto* female = FScreen->chkbxFemale;
     QVERIFY(!male->isChecked());
@@ -384,7 +304,7 @@ void TestClientDetails::sexBoxesExcludeEachOtherAndStoreOnLeave() {
     QCOMPARE(field(Sex), std::string("F"));
     QCOMPARE(FChanges, 0);
     QTest::keyClick(male, Qt::Key_Tab);
-    QCOMPARE(focused(), QStringLiteral("chkbxFemale"));
+    QCOMPARE(focusedName(), QStringLiteral("chkbxFemale"));
     QCOMPARE(field(Sex), std::string("M"));
     QCOMPARE(FChanges, 1);
 
@@ -397,7 +317,7 @@ void TestClientDetails::sexBoxesExcludeEachOtherAndStoreOnLeave() {
 
     // Only the exact codes check a box, and leaving the group stores what the boxes show.
     FForm.SetField(Sex, "m");
-    showScreen();
+    showNewScreen();
     QVERIFY(!FScreen->chkbxMale->isChecked());
     QVERIFY(!FScreen->chkbxFemale->isChecked());
     typeInto("ebSurname_I", QStringLiteral("Smith"));
@@ -409,7 +329,7 @@ void TestClientDetails::previousNameIsErasedWhileTheAnswerIsNo() {
                {ChangeOfName, "N"},
                {PreviousName1, "Old"},
                {PreviousName2, "Name"}});
-    showScreen();
+    showNewScreen();
     auto* changed = FScreen->chkbxNameChanged;
     QVERIFY(!changed->isChecked());
     QCOMPARE(field(PreviousName1), std::string());
@@ -427,7 +347,7 @@ void TestClientDetails::previousNameIsErasedWhileTheAnswerIsNo() {
     typeInto("ebSurname_Change", QStringLiteral("brown"));
     QCOMPARE(field(PreviousName1), std::string("Brown"));
     QCOMPARE(FChanges, 2);
-    showScreen(); // kept while the answer is yes
+    showNewScreen(); // kept while the answer is yes
     QCOMPARE(FScreen->ebSurname_Change->text(), QStringLiteral("Brown"));
 
     QTest::mouseClick(FScreen->chkbxNameChanged, Qt::LeftButton);
@@ -472,7 +392,7 @@ void TestClientDetails::emptyingANumberEmptiesItsTrailingBox() {
                {TrailingNumeric, "12"},
                {ABN, "51 824 753 556"},
                {ABNBranch, "001"}});
-    showScreen();
+    showNewScreen();
 
     typeInto(number.constData(), QString());
     QCOMPARE(field(numberField), std::string());
@@ -513,17 +433,17 @@ void TestClientDetails::aRefusedLeaveStoresNothing() {
     FForm.SetField(ClientType, clientType.toStdString());
     setFields({{TFN, "123 456 782"}, {ABN, "51 824 753 556"}, {DateOfBirth, "14/03/1972"}});
     const std::string before = field(fieldNo);
-    showScreen();
+    showNewScreen();
 
     typeInto(box.constData(), typed);
     QCOMPARE(FMessages, QStringList{message});
-    QCOMPARE(focused(), QLatin1StringView(box)); // the box keeps the focus
+    QCOMPARE(focusedName(), QLatin1StringView(box)); // the box keeps the focus
     QCOMPARE(field(fieldNo), before);
     QCOMPARE(FChanges, 0);
 
     typeInto(box.constData(), corrected);
     QCOMPARE(FMessages.size(), 1);
-    QVERIFY(focused() != QLatin1StringView(box));
+    QVERIFY(focusedName() != QLatin1StringView(box));
     QVERIFY(field(fieldNo) != before);
     QCOMPARE(FChanges, 1);
 }
@@ -564,7 +484,7 @@ void TestClientDetails::summaryFitsTheHeader() {
     QFETCH(QString, longer);
     const bool individual = clientType == Individual;
     setFields({{ClientType, clientType.constData()}, {TFN, "123 456 782"}});
-    showScreen();
+    showNewScreen();
     // Measured in the header line's narrow font.
     QVERIFY(QFontInfo(FScreen->lblClientDetailSummary->font()).family().contains(u"Narrow"));
     QVERIFY2(fitsSummary(summary), qPrintable(summary));
@@ -577,7 +497,7 @@ void TestClientDetails::summaryFitsTheHeader() {
 
     // The next showing computes the same from the record.
     FForm.SetField(ClientSummary, "stale");
-    showScreen();
+    showNewScreen();
     QCOMPARE(FScreen->lblClientDetailSummary->text(), summary);
     QCOMPARE(FromFormText(field(ClientSummary)), summary);
 }
@@ -585,7 +505,7 @@ void TestClientDetails::summaryFitsTheHeader() {
 void TestClientDetails::summaryFollowsTypingWithoutANotification() {
     // Nothing entered: the blank between the names stays.
     setFields({{ClientType, Individual}});
-    showScreen();
+    showNewScreen();
     QCOMPARE(FScreen->lblClientDetailSummary->text(), QStringLiteral("  - TFN:"));
     QCOMPARE(field(ClientSummary), std::string("  - TFN:"));
 
@@ -612,12 +532,12 @@ void TestClientDetails::summaryFollowsTypingWithoutANotification() {
 
     // A company with no second line: no blank before the number part.
     setFields({{ClientType, Company}, {NonIndividualName1, "Acme"}});
-    showScreen();
+    showNewScreen();
     QCOMPARE(field(ClientSummary), std::string("Acme - TFN:123 456 782"));
 
     // Form text beyond ASCII is shown as its characters and kept byte for byte.
     setFields({{NonIndividualName1, "Caf\xE9 M\xFCller"}});
-    showScreen();
+    showNewScreen();
     QCOMPARE(FScreen->lblClientDetailSummary->text(),
              QStringLiteral("Caf\u00E9 M\u00FCller - TFN:123 456 782"));
     QCOMPARE(field(ClientSummary), std::string("Caf\xE9 M\xFCller - TFN:123 456 782"));
@@ -651,19 +571,19 @@ void TestClientDetails::tabChainFollowsTheDesign() {
     QFETCH(QByteArray, clientType);
     QFETCH(QStringList, chain);
     setFields({{ClientType, clientType.constData()}, {ChangeOfName, "Y"}});
-    showScreen();
+    showNewScreen();
     FScreen->Control(chain.first())->setFocus(Qt::TabFocusReason);
 
-    QStringList forward{focused()};
+    QStringList forward{focusedName()};
     for (qsizetype i = 0; i < chain.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        forward << focused();
+        tab();
+        forward << focusedName();
     }
     QCOMPARE(forward, chain + QStringList{chain.first()}); // round and back to the start
-    QStringList backward{focused()};
+    QStringList backward{focusedName()};
     for (qsizetype i = 0; i < chain.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        backward.prepend(focused());
+        tab(Qt::Key_Backtab);
+        backward.prepend(focusedName());
     }
     QCOMPARE(backward, chain + QStringList{chain.first()}); // the same way back
     QVERIFY(FMessages.isEmpty());
@@ -671,7 +591,7 @@ void TestClientDetails::tabChainFollowsTheDesign() {
 
 void TestClientDetails::theCalendarOpensFromTheKeyboard() {
     setFields({{ClientType, Individual}, {DateOfBirth, "14/03/1972"}});
-    showScreen();
+    showNewScreen();
     auto* date = control<TDateEdit>("ebDOB");
     QTest::mouseClick(date, Qt::LeftButton);
     QTest::keyClick(date, Qt::Key_Down, Qt::AltModifier);
@@ -688,7 +608,7 @@ void TestClientDetails::theCalendarOpensFromTheKeyboard() {
 
 void TestClientDetails::everyControlIsNamedByItsCaption() {
     setFields({{ClientType, Individual}});
-    showScreen();
+    showNewScreen();
     const std::pair<const char*, const char*> names[] = {
         {"cbxTitle", "Title"},
         {"ebSurname_I", "Surname"},
@@ -728,7 +648,7 @@ void TestClientDetails::everyControlIsNamedByItsCaption() {
 
 void TestClientDetails::columnsFollowTheWidth() {
     setFields({{ClientType, Individual}});
-    showScreen();
+    showNewScreen();
     FScreen->resize(800, 491);
     // Column width (800 - 17) / 2 = 391, the right column 9 after it.
     QCOMPARE(FScreen->grpbxClientName_Individual->geometry(), QRect(6, 96, 391, 253));

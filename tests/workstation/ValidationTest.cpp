@@ -1,9 +1,9 @@
 #include "workstation/Validation.h"
 
-#include "engine/store/CU2004FormFileObject.h"
 #include "engine/store/CUFields.h"
 #include "engine/validation/CU2004ValidationControl.h"
 #include "tests/support/SampleForms.h"
+#include "tests/support/ScreenTest.h"
 #include "workstation/CUValidationNavigation.h"
 #include "workstation/ScreenTable.h"
 #include "workstation/ValidationResultModel.h"
@@ -43,12 +43,12 @@ TLight lightOf(QTreeView* List, int Row) {
 
 } // namespace
 
-class TestValidation : public QObject {
+class TestValidation : public ScreenTest<TfmValidation> {
     Q_OBJECT
 
 private slots:
     void init();
-    void cleanup();
+    void cleanup() { closeScreen(); }
 
     void screenAsDesigned();
     void formWithNotesOnlyHasGreenLightsAndNoStatus();
@@ -63,12 +63,10 @@ private slots:
     void longMessagesWrapAndFollowTheWidth();
 
 private:
-    TCU2004FormFileObject FForm;
     TCU2004Validation FValidation;
-    std::unique_ptr<TfmValidation> FScreen;
     std::optional<TJump> FJump;
 
-    void showScreen();
+    TScreenContext screenContext() override;
     QTreeView* list() const { return FScreen->lstbxErrors; }
     QStringList rowTexts(int Column) const;
     void clickRow(int Row);
@@ -76,13 +74,16 @@ private:
 };
 
 void TestValidation::init() {
-    FForm.Fields.clear();
+    resetRecord();
     FillValidIndividual(FForm);
     FForm.SetField(CUField::ClientSummary, "Nguyen, Linh");
     FJump.reset();
-    FScreen = std::make_unique<TfmValidation>();
-    TScreenContext context;
-    context.FormFile = &FForm;
+    makeScreen();
+}
+
+// The screen lists the main window's validation of the record; a jump is only recorded.
+TScreenContext TestValidation::screenContext() {
+    TScreenContext context = ScreenTest::screenContext();
     context.Validation = &FValidation;
     context.NavigationClass = [] {
         return TValidationNavigationList::Create<TCUValidationNavigation>(
@@ -92,16 +93,7 @@ void TestValidation::init() {
         QVERIFY2(!FJump, "one jump at a time");
         FJump = TJump{Screen, Tag};
     };
-    FScreen->Attach(context);
-}
-
-void TestValidation::cleanup() {
-    FScreen.reset();
-}
-
-void TestValidation::showScreen() {
-    FScreen->show();
-    QVERIFY(QTest::qWaitForWindowActive(FScreen.get()));
+    return context;
 }
 
 QStringList TestValidation::rowTexts(int Column) const {
@@ -159,8 +151,8 @@ void TestValidation::screenAsDesigned() {
     list()->setFocus(Qt::OtherFocusReason);
     const QWidget* chain[] = {FScreen->btnPrev, FScreen->btnNext, FScreen->btnClose};
     for (const QWidget* next : chain) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), next);
+        tab();
+        QCOMPARE(focused(), next);
     }
 }
 
