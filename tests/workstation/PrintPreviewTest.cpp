@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QTest>
 #include <QTimer>
@@ -72,12 +73,15 @@ void TestPrintPreview::exportWritesTheFileChosenOrSaysWhyNot() {
     connect(user, &QTimer::timeout, user, [&, user] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-            if (!nameChosen) {
-                nameChosen = true;
-                dialog->selectFile(QString::fromStdString(path));
-                // The dialog's own accept, which takes the name as a press of Save does.
-                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-            }
+            // The whole path typed into the name box, then the dialog's own accept, which takes
+            // it as a press of Save does. (selectFile leaves the box alone once it has the focus,
+            // which under load it may already have.)
+            nameChosen = true;
+            auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!nameBox)
+                qFatal("the file dialog has no name box");
+            nameBox->setText(QString::fromStdString(path));
+            QMetaObject::invokeMethod(dialog, "accept");
         } else if (auto* preview = qobject_cast<QPrintPreviewDialog*>(modal)) {
             if (nameChosen) {
                 user->stop();
