@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "controls/ClickSwallower.h"
 #include "controls/DisplayFormats.h"
 #include "controls/FocusReason.h"
 #include "controls/FormText.h"
@@ -20,9 +21,9 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QTimer>
 
 namespace {
 
@@ -52,34 +53,6 @@ QString keepNumberChars(const QString& Text, bool WithHyphen) {
     return kept;
 }
 
-// Eats what is left of the mouse click that tried to move the focus out of a box that refused.
-// The toolkit gives the focus before it delivers the press, so without it the control the focus
-// never reached would still be pressed (and, behind a modal message that took the release, stay
-// drawn pressed). Presses, the double click and the context menu request are taken at the
-// window as well, where the toolkit would otherwise try to move the focus again. It eats only
-// until the next turn of the event loop: a later click is the user's next one.
-class TClickSwallower : public QObject {
-public:
-    explicit TClickSwallower(QObject* Parent) : QObject(Parent) {
-        QCoreApplication::instance()->installEventFilter(this);
-        QTimer::singleShot(0, this, [this] {
-            QCoreApplication::instance()->removeEventFilter(this);
-            deleteLater();
-        });
-    }
-
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override {
-        const QEvent::Type type = Event->type();
-        const bool click = type == QEvent::MouseButtonPress ||
-                           type == QEvent::MouseButtonDblClick || type == QEvent::ContextMenu;
-        if (!click || !(Watched->isWidgetType() || Watched->isWindowType()))
-            return false;
-        Event->accept();
-        return true;
-    }
-};
-
 QString printed(const char* Format, int Digits, double Value) {
     std::array<char, 512> buffer{};
     std::snprintf(buffer.data(), buffer.size(), Format, Digits, Value);
@@ -105,6 +78,18 @@ QString generalText(double Value) {
     return printed("%.*g", 15, Value);
 }
 
+// Marks the box's own changes of its text, so that they are not taken for untyped text.
+class TOwnChange {
+public:
+    explicit TOwnChange(int& Depth) : FDepth(Depth) { ++FDepth; }
+    ~TOwnChange() { --FDepth; }
+    TOwnChange(const TOwnChange&) = delete;
+    TOwnChange& operator=(const TOwnChange&) = delete;
+
+private:
+    int& FDepth;
+};
+
 std::optional<double> parseNumber(const QString& Text) {
     const std::string s = Text.toStdString();
     double value = 0;
@@ -118,6 +103,13 @@ std::optional<double> parseNumber(const QString& Text) {
 
 TCustomNumEdit::TCustomNumEdit(QWidget* Parent) : TLengthLimitedEdit(Parent) {
     setFont(QFont(QStringLiteral("Arial"), 10));
+    connect(this, &QLineEdit::textChanged, this, &TCustomNumEdit::NoteTextChanged);
+}
+
+void TCustomNumEdit::NoteTextChanged() {
+    // Keys reach only a box the user is in; text that arrives otherwise came some other way.
+    if (!FEntered && FOwnChange == 0)
+        FUntypedText = true;
 }
 
 void TCustomNumEdit::SetAlignment(TEditAlignment Value) {
@@ -223,6 +215,7 @@ void TCustomNumEdit::SetValidChars(const QString& Value) {
 std::optional<double> TCustomNumEdit::ReadNumValue() {
     if (KindRow().Value == TValue::Stored)
         return FNumValue;
+    const TOwnChange own(FOwnChange);
     if (text().indexOf(u'-', 1) >= 0)
         setText(QStringLiteral("-") + keepNumberChars(text(), false));
     const QString s = keepNumberChars(text(), true);
@@ -309,6 +302,7 @@ QString TCustomNumEdit::NumberText() const {
 }
 
 void TCustomNumEdit::FormatDisplay() {
+    const TOwnChange own(FOwnChange);
     RoundForDisplay();
     const TNumericKind& kind = KindRow();
     switch (kind.Display) {
@@ -329,11 +323,14 @@ void TCustomNumEdit::FormatDisplay() {
 }
 
 void TCustomNumEdit::StripFormatting() {
+    const TOwnChange own(FOwnChange);
     if (KindRow().Strip != TStrip::Never)
         setText(keepNumberChars(text(), true));
 }
 
 void TCustomNumEdit::AssignText(const QString& Value) {
+    const TOwnChange own(FOwnChange);
+    FUntypedText = false; // the box shows what the program set
     setText(Value);
     if (KindRow().Value == TValue::ReadOnAssign && ReadNumValue())
         FormatDisplay();
@@ -428,7 +425,9 @@ void TCustomNumEdit::focusInEvent(QFocusEvent* Event) {
 }
 
 void TCustomNumEdit::DoEnter() {
+    const TOwnChange own(FOwnChange);
     FEntered = true;
+    FUntypedText = false; // from now on the user's own text, checked when the box is left
     if (FChangeFocusColor)
         SetFocusColours(true);
     if (KindRow().Strip == TStrip::OnEntry)
@@ -444,13 +443,18 @@ void TCustomNumEdit::focusOutEvent(QFocusEvent* Event) {
     if (IsWindowChange(Event->reason()) || !FEntered)
         return;
     FEntered = false;
+    const QPointer<QWidget> goingTo = QApplication::focusWidget();
     DoExit();
-    // A click on another control moved the focus, and the click is still on its way there.
-    if (FLeaveRefused && Event->reason() == Qt::MouseFocusReason)
+    // A click on another control moved the focus, and the click is still on its way there. It
+    // does nothing when the focus never got there: this box refused its text, or its leave made
+    // another box take the focus (one refusing text that reached it untyped).
+    if (Event->reason() == Qt::MouseFocusReason &&
+        (FLeaveRefused || QApplication::focusWidget() != goingTo))
         new TClickSwallower(this);
 }
 
 void TCustomNumEdit::DoExit() {
+    const TOwnChange own(FOwnChange);
     FLeaveRefused = false;
     if (FChangeFocusColor)
         SetFocusColours(false);
@@ -464,6 +468,38 @@ void TCustomNumEdit::DoExit() {
     }
     FormatDisplay();
     emit exited();
+}
+
+bool TCustomNumEdit::LeaveUntyped() {
+    if (!FUntypedText || FEntered)
+        return true;
+    const TOwnChange own(FOwnChange);
+    FLeaveRefused = false;
+    FLeaving = true;
+    const bool accepted = UntypedCharsAccepted() && LeaveAccepted();
+    FLeaving = false;
+    if (!accepted) {
+        FLeaveRefused = true;
+        return false;
+    }
+    FUntypedText = false;
+    FormatDisplay();
+    return true;
+}
+
+bool TCustomNumEdit::UntypedCharsAccepted() {
+    // Typing refuses, key by key, a character outside the valid set; blanks are left to the
+    // kind's own check, since the box's display format puts them in (a TFN's digit groups).
+    QString typed = text();
+    typed.remove(u' ');
+    if (FValidSet.any() && !AllCharsValid(typed, KindRow().AlsoValidOnLeave)) {
+        RefuseLeave(InvalidCharsMessage);
+        return false;
+    }
+    // Entering would have taken the display format off before the user typed.
+    if (KindRow().Strip == TStrip::OnEntry)
+        StripFormatting();
+    return true;
 }
 
 bool TCustomNumEdit::LeaveAccepted() {

@@ -136,6 +136,17 @@ public:
     // said why. For a caller that moves the focus away and must know whether the box let it go.
     bool LeaveRefused() const { return FLeaveRefused; }
 
+    // Text reached the box while the user was not in it, by a way other than the box's own
+    // handling or AssignText: set through the accessibility interface (which calls setText,
+    // insert and del while the focus is elsewhere), say. Such text counts as typed, so it has
+    // to pass the checks of a leave before anyone stores it. Entering the box makes it the
+    // user's text being edited, which its own leave then checks.
+    bool HasUntypedText() const { return FUntypedText; }
+    // Runs the checks of a leave over untyped text, as if the user had entered the box, typed it
+    // and left: true when the text is accepted (and now shown as a left box shows it) or there
+    // is none; false when refused: the box has taken the focus and said why.
+    bool LeaveUntyped();
+
     // Applies the settings of Value even when it is already the kind; not those of ntCPI, which
     // the box is marked as first.
     void ForceNumericType(TNumericType Value);
@@ -198,6 +209,10 @@ private:
     QString NumberText() const;
     std::optional<QChar> FilteredChar(QChar Typed);
     void ApplySettings(const TNumEditSettings& Settings);
+    void NoteTextChanged();
+    // The characters of untyped text are ones a key could have brought in; refused as a leave
+    // is, otherwise.
+    bool UntypedCharsAccepted();
 
     TEditAlignment FAlignment = TEditAlignment::Left;
     TEditAlignment FSavedAlignment = TEditAlignment::Left;
@@ -224,4 +239,7 @@ private:
     bool FEntered = false;
     // A leave is being checked.
     bool FLeaving = false;
+    // The box itself or AssignText is changing the text; more than one while nested.
+    int FOwnChange = 0;
+    bool FUntypedText = false;
 };

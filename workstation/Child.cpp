@@ -1,8 +1,11 @@
 #include "workstation/Child.h"
 
+#include "controls/ClickSwallower.h"
 #include "controls/FocusReason.h"
 #include "controls/FormText.h"
 #include "controls/MemoText.h"
+#include "workstation/CheckBoxAccessible.h"
+#include "workstation/ComboBoxAccessible.h"
 #include "workstation/DisplayCommon.h"
 #include "workstation/MiscOptionsObject.h"
 #include "workstation/TagBoxes.h"
@@ -14,6 +17,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -21,6 +25,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
@@ -34,6 +39,9 @@ constexpr char DesignSizeProperty[] = "DesignSize";
 constexpr char GroupProperty[] = "StoreGroup";
 // Set while a box that stores on leave holds the focus.
 constexpr char EnteredProperty[] = "StoreOnLeaveEntered";
+// Set on a control (other than an edit box, which keeps its own) whose value arrived while the
+// user was not in it, until it is stored.
+constexpr char UntypedProperty[] = "UntypedChange";
 constexpr auto Top = TAnchors::akTop;
 constexpr auto Right = TAnchors::akRight;
 constexpr auto Bottom = TAnchors::akBottom;
@@ -50,10 +58,26 @@ QToolButton* headerButton(QWidget* Parent, const QString& Name, QStyle::Standard
     return button;
 }
 
+// Counts the nesting of an activity while it lives.
+class TNesting {
+public:
+    explicit TNesting(int& Depth) : FDepth(Depth) { ++FDepth; }
+    ~TNesting() { --FDepth; }
+    TNesting(const TNesting&) = delete;
+    TNesting& operator=(const TNesting&) = delete;
+
+private:
+    int& FDepth;
+};
+
 } // namespace
 
 TChildForm::TChildForm(const QString& Title, int HelpContext, int BottomButtons, QWidget* Parent)
     : QWidget(Parent), FAnchors(new TAnchors(this)), FHelpContext(HelpContext) {
+    // Before any control of a screen is asked for its interface: a combo box is announced by
+    // its caption, and a check box ticked by an assistive tool is clicked.
+    TComboBoxAccessible::Install();
+    TCheckBoxAccessible::Install();
     // The screen paints its whole area in the button-face colour (paintEvent).
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette pal = palette();
@@ -167,8 +191,13 @@ void TChildForm::ApplyTabOrder(QWidget* Container) {
 }
 
 void TChildForm::FinishCreate() {
-    ChildFormCreate();
+    {
+        const TNesting change(FProgramChanges);
+        ChildFormCreate();
+    }
     ApplyTabOrder(this);
+    LinkCaptions();
+    WatchUntypedChanges();
 }
 
 void TChildForm::ChildFormCreate() {
@@ -214,7 +243,7 @@ QWidget* TChildForm::createControl(const TControlDesign& Design, QGroupBox* Grou
     case TControlKind::Date: {
         TCustomNumEdit* edit = makeEdit(Design, Group);
         connect(edit, &TCustomNumEdit::exited, this,
-                [this, group = Group->objectName()] { StoreGroup(group); });
+                [this, edit, group = Group->objectName()] { BoxLeft(edit, group); });
         return edit;
     }
     case TControlKind::Memo: {
@@ -227,7 +256,7 @@ QWidget* TChildForm::createControl(const TControlDesign& Design, QGroupBox* Grou
         auto* check = new QCheckBox(caption, Group);
         // Only the user's click stores; a state set while loading does not.
         connect(check, &QCheckBox::clicked, this,
-                [this, &Design, check] { CheckBoxClicked(Design, check); });
+                [this, &Design, check] { RunCheckBoxClicked(Design, check); });
         return check;
     }
     case TControlKind::Combo: {
@@ -245,19 +274,28 @@ void TChildForm::StoreOnLeave(QWidget* Widget, const QString& Group) {
 }
 
 bool TChildForm::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Event->type() == QEvent::FocusIn)
+    if (Event->type() == QEvent::FocusIn) {
+        // From now on the value is the user's own, stored when the box is left.
         Watched->setProperty(EnteredProperty, true);
+        Watched->setProperty(UntypedProperty, QVariant());
+    }
     if (Event->type() == QEvent::FocusOut) {
         // Leaving for another window, a popup or the menu is no leave of the box.
-        const bool windowChange = IsWindowChange(static_cast<QFocusEvent*>(Event)->reason());
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(Event)->reason();
+        const bool windowChange = IsWindowChange(reason);
         // A box that never saw the focus arrive (a box that refused its leave took it straight
         // back) was never entered, so there is nothing of it to store.
         const bool entered = Watched->property(EnteredProperty).toBool();
         const QVariant group = Watched->property(GroupProperty);
         if (!windowChange) {
             Watched->setProperty(EnteredProperty, false);
+            const QPointer<QWidget> goingTo = QApplication::focusWidget();
             if (entered && group.isValid())
-                StoreGroup(group.toString());
+                BoxLeft(static_cast<QWidget*>(Watched), group.toString());
+            // A box refusing its untyped text took the focus from where a click was taking it:
+            // the click does nothing there, as with a box that refuses its own.
+            if (reason == Qt::MouseFocusReason && QApplication::focusWidget() != goingTo)
+                new TClickSwallower(Watched);
         }
     }
     return QWidget::eventFilter(Watched, Event);
@@ -350,13 +388,121 @@ void TChildForm::CheckBoxClicked(const TControlDesign& Design, QAbstractButton* 
     StoreGroup(QString::fromLatin1(Design.Group));
 }
 
+void TChildForm::RunCheckBoxClicked(const TControlDesign& Design, QAbstractButton* Box) {
+    {
+        const TNesting change(FProgramChanges);
+        CheckBoxClicked(Design, Box);
+    }
+    // A box whose group is stored when it is left, clicked while the user was elsewhere (an
+    // assistive tool's "Toggle"), is never left: it is stored with the untyped changes.
+    if (Box->property(GroupProperty).isValid())
+        NoteUntypedChange(Box);
+}
+
 void TChildForm::StoreGroup(const QString& Group) {
     if (!FFormFile)
         return;
-    for (const TPlacedControl& control : FControls)
-        if (control.Design->Field >= 0 && QLatin1StringView(control.Design->Group) == Group)
-            StoreControl(*control.Design, control.Widget);
+    const TNesting change(FProgramChanges);
+    for (const TPlacedControl& control : FControls) {
+        if (control.Design->Field < 0 || QLatin1StringView(control.Design->Group) != Group)
+            continue;
+        // Untyped text is stored only once it has passed its box's checks.
+        if (const auto* box = qobject_cast<TCustomNumEdit*>(control.Widget);
+            box && box->HasUntypedText())
+            continue;
+        control.Widget->setProperty(UntypedProperty, QVariant());
+        StoreControl(*control.Design, control.Widget);
+    }
     NotifyDataChanged();
+}
+
+void TChildForm::BoxLeft(QWidget* Box, const QString& Group) {
+    StoreGroup(Group);
+    // A leave for a place outside the screen (the navigator, a menu, a button of the main window)
+    // is a route, whose gate stores the untyped changes itself; so is a leave the screen made.
+    const QWidget* now = QApplication::focusWidget();
+    if (FProgramChanges == 0 && now && now != Box && isAncestorOf(now))
+        StoreUntypedChanges();
+}
+
+// ---- values that arrive without typing -----------------------------------------------------
+
+void TChildForm::WatchUntypedChanges() {
+    for (const TPlacedControl& control : FControls) {
+        if (control.Design->Field < 0)
+            continue;
+        QWidget* widget = control.Widget;
+        const auto note = [this, widget] {
+            NoteUntypedChange(widget);
+        };
+        switch (control.Design->Kind) {
+        case TControlKind::Combo: {
+            auto* combo = static_cast<QComboBox*>(widget);
+            connect(combo, &QComboBox::currentIndexChanged, this, note);
+            connect(combo, &QComboBox::editTextChanged, this, note);
+            break;
+        }
+        case TControlKind::Memo:
+            connect(static_cast<QPlainTextEdit*>(widget), &QPlainTextEdit::textChanged, this, note);
+            break;
+        default:
+            // An edit box keeps track of its own untyped text; a check box changes by clicks
+            // alone (its accessible "Toggle" clicks it too).
+            break;
+        }
+    }
+}
+
+void TChildForm::NoteUntypedChange(QWidget* Widget) {
+    if (FProgramChanges == 0 && !Widget->property(EnteredProperty).toBool())
+        Widget->setProperty(UntypedProperty, true);
+}
+
+bool TChildForm::HasUntypedChange(const TPlacedControl& Control) const {
+    if (Control.Design->Field < 0)
+        return false;
+    if (const auto* box = qobject_cast<const TCustomNumEdit*>(Control.Widget))
+        return box->HasUntypedText();
+    return Control.Widget->property(UntypedProperty).toBool();
+}
+
+bool TChildForm::StoreUntypedChanges() {
+    if (!FFormFile)
+        return true;
+    for (const TPlacedControl& control : FControls) {
+        if (!HasUntypedChange(control))
+            continue;
+        QWidget* widget = control.Widget;
+        if (!widget->isEnabled() || !widget->isVisibleTo(this)) {
+            // Nobody could have typed it.
+            const TNesting change(FProgramChanges);
+            widget->setProperty(UntypedProperty, QVariant());
+            LoadControl(*control.Design, widget);
+            continue;
+        }
+        if (auto* box = qobject_cast<TCustomNumEdit*>(widget); box && !box->LeaveUntyped())
+            return false;
+        StoreGroup(QString::fromLatin1(control.Design->Group));
+    }
+    return true;
+}
+
+void TChildForm::LinkCaptions() {
+    for (const TPlacedControl& label : FControls) {
+        if (label.Design->Kind != TControlKind::Label || !label.Design->Caption)
+            continue;
+        for (const TPlacedControl& control : FControls) {
+            const TControlDesign& design = *control.Design;
+            const bool labelled =
+                design.Kind != TControlKind::Label && design.TabOrder >= 0 && design.Caption &&
+                QLatin1StringView(design.Group) == QLatin1StringView(label.Design->Group) &&
+                QLatin1StringView(design.Caption) == QLatin1StringView(label.Design->Caption);
+            if (labelled) {
+                static_cast<QLabel*>(label.Widget)->setBuddy(control.Widget);
+                break;
+            }
+        }
+    }
 }
 
 bool TChildForm::HasOwnClickHandler(const QObject* Button) {
@@ -398,8 +544,10 @@ void TChildForm::NotifyDataChanged() {
 
 void TChildForm::showEvent(QShowEvent* Event) {
     QWidget::showEvent(Event);
-    if (!Event->spontaneous())
-        ChildFormShow();
+    if (Event->spontaneous())
+        return;
+    const TNesting change(FProgramChanges);
+    ChildFormShow();
 }
 
 void TChildForm::resizeEvent(QResizeEvent* Event) {

@@ -75,6 +75,15 @@ public:
     // shows one that can take it; false (and the focus unchanged) otherwise.
     bool FocusBoxOfTag(std::string_view Tag);
 
+    // A value that reached a control while the user was not in it (text set, an item chosen or
+    // a box ticked through the accessibility interface) counts as typed: this stores it as the
+    // control's leave would, through the same checks. Runs before every route away from the
+    // screen and whenever a box is left for another control of the screen. False when a box
+    // refused its text: it has taken the focus and said why, and nothing of it was stored.
+    // Text in a control the user cannot reach (disabled or hidden) is not taken: the control
+    // shows the form record's value again.
+    bool StoreUntypedChanges();
+
     // Marks a button whose click the screen handles itself; the main window then gives it no
     // action of its own.
     static bool HasOwnClickHandler(const QObject* Button);
@@ -150,7 +159,23 @@ private:
     };
     std::vector<TPlacedControl> FControls;
 
+    // The screen itself is changing its controls (loading, storing, a check box's rules), so
+    // a change it makes is not the user's; more than one while nested.
+    int FProgramChanges = 0;
+
     QWidget* createControl(const TControlDesign& Design, QGroupBox* Group);
+    // Links every caption label to the control it names (same caption, same group), so that
+    // the control is announced by its caption and the label by what it labels.
+    void LinkCaptions();
+    // Watches the design's controls for values that arrive while the user is not in them.
+    void WatchUntypedChanges();
+    void NoteUntypedChange(QWidget* Widget);
+    bool HasUntypedChange(const TPlacedControl& Control) const;
+    // A check box of the design was clicked, by the user or by an assistive tool.
+    void RunCheckBoxClicked(const TControlDesign& Design, QAbstractButton* Box);
+    // A box of Group was left (its checks passed): its group is stored and, when the user
+    // moved on to another control of the screen, the untyped changes too.
+    void BoxLeft(QWidget* Box, const QString& Group);
 
     void createHeader(const QString& Title);
     void createBottomButtons(int BottomButtons);

@@ -425,8 +425,8 @@ void TfmClientDetails::LoadPreviousName() {
     ebSurname_Change->SetMaxLength(individual ? 30 : 38);
     // Erased last: a box the focus leaves on being disabled has stored its text by then.
     if (!TCUFormRules(*FFormFile).ErasePreviousNameUnlessChanged()) {
-        ebSurname_Change->clear();
-        ebBusinessName2_Change->clear();
+        ebSurname_Change->AssignText(QString());
+        ebBusinessName2_Change->AssignText(QString());
         return;
     }
     ebSurname_Change->AssignText(FromFormText(FFormFile->GetField(CUField::PreviousName1)));
@@ -459,5 +459,5 @@ void TfmClientDetails::StoreSex() {
 void TfmClientDetails::ClearTrailingBox(const QString& Trailing) {
     for (const auto& [trailing, number] : TrailingBoxes)
         if (Trailing == QLatin1StringView(trailing) && edit(number)->text().isEmpty())
-            edit(trailing)->clear();
+            edit(trailing)->AssignText(QString()); // the program's text, not the user's
 }

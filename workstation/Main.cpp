@@ -11,6 +11,7 @@
 #include "workstation/HelpWindow.h"
 #include "workstation/MessageDialogs.h"
 #include "workstation/MiscOptionsObject.h"
+#include "workstation/NavigatorTree.h"
 #include "workstation/PrintPreview.h"
 #include "workstation/PrivateMessage.h"
 #include "workstation/TagBoxes.h"
@@ -23,6 +24,7 @@
 #include "platform/RegistryKey.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -241,11 +243,13 @@ bool TfmMain::FormCloseQuery() {
 }
 
 bool TfmMain::LeaveBoxFor(TRoute Route) {
+    if (!FCurrentScreen)
+        return true;
     // The control being edited is the window's focus child on the screen on display, whether or
     // not the window is active (a menu, a modal box or another program may have it).
     QWidget* focused = focusWidget();
-    if (!focused || !FCurrentScreen || !FCurrentScreen->isAncestorOf(focused))
-        return true;
+    if (!focused || !FCurrentScreen->isAncestorOf(focused))
+        return FCurrentScreen->StoreUntypedChanges();
     const bool backToBox = RouteRow(Route).BackToBox;
     // Moving the focus to the Help button makes the control run its leave handling: its own
     // checks, the write of its group and the change notification. The toolkit moves the focus
@@ -259,6 +263,10 @@ bool TfmMain::LeaveBoxFor(TRoute Route) {
     }
     // A box whose checks failed has taken the focus back and said why; the route stops there.
     if (const auto* box = qobject_cast<TCustomNumEdit*>(focused); box && box->LeaveRefused())
+        return false;
+    // Then what reached the other controls without typing, through the same checks; a box that
+    // refuses its text takes the focus.
+    if (!FCurrentScreen->StoreUntypedChanges())
         return false;
     if (!backToBox)
         return true;
@@ -362,7 +370,7 @@ QWidget* TfmMain::CreateNavigator() {
     obNavigator = new QToolBox(pnlNavigator);
     obNavigator->setObjectName(QStringLiteral("obNavigator"));
     obNavigator->setFixedWidth(105);
-    tvSelection = new QTreeWidget;
+    tvSelection = new TNavigatorTree;
     tvSelection->setObjectName(QStringLiteral("tvSelection"));
     tvSelection->setAccessibleName(tr("Screens"));
     tvSelection->header()->hide();
@@ -374,7 +382,14 @@ QWidget* TfmMain::CreateNavigator() {
             [this](QTreeWidgetItem* Item) { tvSelectionMouseUp(Item); });
     connect(tvSelection, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* Item) { tvSelectionMouseUp(Item); });
+    connect(tvSelection, &TNavigatorTree::itemChosen, this, &TfmMain::tvSelectionChosen);
     obNavigator->addItem(tvSelection, tr("Navigator"));
+    // The bar holds its page in a scroll area, which would be a Tab stop of its own, without a
+    // name, between the Save button and the tree.
+    for (QWidget* holder = tvSelection->parentWidget(); holder && holder != obNavigator;
+         holder = holder->parentWidget())
+        if (qobject_cast<QAbstractScrollArea*>(holder))
+            holder->setFocusPolicy(Qt::NoFocus);
     column->addWidget(obNavigator, 1, Qt::AlignHCenter);
 
     btnVErrors = new QPushButton(pnlNavigator);
@@ -528,6 +543,15 @@ void TfmMain::tvSelectionMouseUp(QTreeWidgetItem* Item) {
         SelectScreenByKey(Item->text(0), Item->data(0, Qt::UserRole).toString());
 }
 
+void TfmMain::tvSelectionChosen(QTreeWidgetItem* Item) {
+    // An item chosen through the accessibility interface opens its screen as a click does, by
+    // the same gate; whatever came of it, the navigator then names the screen on display.
+    if (Item)
+        tvSelectionMouseUp(Item);
+    if (FShownScreen >= 0 && FShownScreen < tvSelection->topLevelItemCount())
+        tvSelection->ShowItem(tvSelection->topLevelItem(FShownScreen));
+}
+
 void TfmMain::ViewMenuClick(QAction* Item) {
     SelectScreenByKey(Item->text(), QString::number(Item->data().toInt()), TRoute::ViewMenu);
 }
@@ -573,7 +597,7 @@ void TfmMain::ShowWantedScreen(TRoute Route) {
     if (!error.isEmpty())
         ShowMessage(this, QMessageBox::Critical, error);
     if (FWantedScreen >= 0 && FWantedScreen < int(FScreenClasses.size())) {
-        tvSelection->setCurrentItem(tvSelection->topLevelItem(FWantedScreen));
+        tvSelection->ShowItem(tvSelection->topLevelItem(FWantedScreen));
         ShowStatus();
     }
 }
@@ -803,7 +827,7 @@ void TfmMain::PrintForm() {
     }
     // A click on "Print" selected its node; the navigator shows the screen on display again.
     if (FWantedScreen >= 0 && FWantedScreen < tvSelection->topLevelItemCount())
-        tvSelection->setCurrentItem(tvSelection->topLevelItem(FWantedScreen));
+        tvSelection->ShowItem(tvSelection->topLevelItem(FWantedScreen));
 }
 
 void TfmMain::btnVErrorsClick() {

@@ -11,6 +11,7 @@
 #include "workstation/FileFingerprint.h"
 #include "workstation/HelpWindow.h"
 #include "workstation/HostLink.h"
+#include "workstation/NavigatorTree.h"
 #include "workstation/RouteTable.h"
 #include "workstation/ScreenTable.h"
 
@@ -27,7 +28,6 @@ class QMenu;
 class QPushButton;
 class QToolBox;
 class QToolButton;
-class QTreeWidget;
 class QTreeWidgetItem;
 class QSocketNotifier;
 class TCU2004FormFileObject;
@@ -124,9 +124,11 @@ private:
     void AddScreen(const QString& Caption, TScreenFactory Factory, bool Visible, const QString& Key,
                    int Level, QString& Error);
     // The one gate of every route away from the box being edited (RouteTable.h): runs the
-    // control's leave handling, so its value is in the form record, and tells whether the route
-    // may go on; false when the box refused its value (it keeps the focus and has said why).
-    // For a route that keeps the user where they were, the focus then returns to the box.
+    // control's leave handling, so its value is in the form record, then stores what reached
+    // the screen's other controls without typing (TChildForm::StoreUntypedChanges), and tells
+    // whether the route may go on; false when a box refused its value (it has the focus and
+    // has said why). For a route that keeps the user where they were, the focus then returns
+    // to the box.
     bool LeaveBoxFor(TRoute Route);
     void BuildNavigator();
     void ShowWantedScreen(TRoute Route);
@@ -144,6 +146,8 @@ private:
     void ShowStatus();
     void HandlePrivateMessage(int Message, std::int32_t WParam, std::int32_t LParam);
     void tvSelectionMouseUp(QTreeWidgetItem* Item);
+    // The navigator's selection was changed from outside, by an assistive tool.
+    void tvSelectionChosen(QTreeWidgetItem* Item);
     void ViewMenuClick(QAction* Item);
     std::uint32_t ClientNumber() const;
 
@@ -179,7 +183,7 @@ public:
     QLabel* lblNavigatorTop = nullptr;
     QToolButton* btnSave = nullptr;
     QToolBox* obNavigator = nullptr;
-    QTreeWidget* tvSelection = nullptr;
+    TNavigatorTree* tvSelection = nullptr;
     QPushButton* btnVErrors = nullptr;
     QPushButton* btnSpecificHelp = nullptr;
     QFrame* pnlClient = nullptr;

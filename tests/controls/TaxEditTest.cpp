@@ -77,6 +77,9 @@ private slots:
     void dateEditLeave();
     void dateEditCalendarFromAltDown();
     void escapeReachesTheDialog();
+    void untypedTextIsTextThatArrivedOtherwise();
+    void untypedTextMeetsTheChecksOfALeave_data();
+    void untypedTextMeetsTheChecksOfALeave();
 
 private:
     // Builds the window with Box (the box under test), a plain second box and Extra when given,
@@ -1327,6 +1330,78 @@ void TestTaxEdit::escapeReachesTheDialog() {
     QTRY_VERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(FBeeps, 0);
+}
+
+void TestTaxEdit::untypedTextIsTextThatArrivedOtherwise() {
+    auto* box = new TTaxEdit;
+    box->SetNumericType(TKind::ntTFN);
+    showWindow(box);
+    box->AssignText(QStringLiteral("876543210")); // the program's
+    QVERIFY(!box->HasUntypedText());
+    enter(box);
+    QTest::keyClicks(box, "123456782");
+    leave(); // shown in groups by the box itself
+    QCOMPARE(box->text(), QStringLiteral("123 456 782"));
+    QVERIFY(!box->HasUntypedText());
+
+    // Set while the user is elsewhere, by the calls an assistive tool makes.
+    box->setSelection(0, 3);
+    box->insert(QStringLiteral("876"));
+    QVERIFY(box->HasUntypedText());
+    box->AssignText(QStringLiteral("123456782")); // the program shows something else
+    QVERIFY(!box->HasUntypedText());
+    box->setText(QStringLiteral("876543210"));
+    QVERIFY(box->HasUntypedText());
+    enter(box); // now the user's own, checked when the box is left
+    QVERIFY(!box->HasUntypedText());
+    QVERIFY(box->LeaveUntyped());
+    QVERIFY(FMessages.isEmpty());
+}
+
+void TestTaxEdit::untypedTextMeetsTheChecksOfALeave_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");   // after an accepted leave
+    QTest::addColumn<QString>("message"); // of a refused one
+
+    const QString invalid = QStringLiteral("Result contains invalid characters");
+    // clang-format off
+    QTest::newRow("TFN as shown") << int(TKind::ntTFN) << "876 543 210" << "876 543 210" << "";
+    QTest::newRow("TFN as typed") << int(TKind::ntTFN) << "876543210" << "876 543 210" << "";
+    QTest::newRow("TFN failing its check digit") << int(TKind::ntTFN) << "123456789" << "" << "Invalid Tax File Number (TFN)";
+    QTest::newRow("TFN with a letter the check would drop") << int(TKind::ntTFN) << "8765432I0" << "" << invalid;
+    QTest::newRow("whole dollars") << int(TKind::ntCurrency) << "1200" << "1200" << "";
+    QTest::newRow("dollars with cents no key could type") << int(TKind::ntCurrency) << "12.50" << "" << invalid;
+    QTest::newRow("postcode") << int(TKind::ntPCode) << "2600" << "2600" << "";
+    QTest::newRow("postcode with a letter") << int(TKind::ntPCode) << "26O0" << "" << invalid;
+    // clang-format on
+}
+
+void TestTaxEdit::untypedTextMeetsTheChecksOfALeave() {
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+    auto* box = new TTaxEdit;
+    box->SetNumericType(TKind(kind));
+    showWindow(box);
+    box->setText(text);
+    QVERIFY(box->HasUntypedText());
+    const bool accepted = box->LeaveUntyped();
+    QCOMPARE(accepted, message.isEmpty());
+    if (accepted) {
+        QVERIFY(FMessages.isEmpty());
+        QCOMPARE(box->text(), shown);
+        QVERIFY(!box->HasUntypedText());
+        QVERIFY(FOther->hasFocus());
+        QVERIFY(box->LeaveUntyped()); // nothing left to check
+        return;
+    }
+    // Refused as a leave is: a beep, the box's message, the box keeps the user.
+    QCOMPARE(FMessages, QStringList{message});
+    QCOMPARE(FBeeps, 1);
+    QTRY_VERIFY(box->hasFocus());
+    QVERIFY(box->LeaveRefused());
 }
 
 QTEST_MAIN(TestTaxEdit)

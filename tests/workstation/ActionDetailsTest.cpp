@@ -3,6 +3,7 @@
 #include "controls/TaxEdit.h"
 #include "tests/support/ScreenTest.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -59,6 +60,9 @@ private slots:
     void tabSkipsHiddenAndDisabledBoxes();
     void reasonLinesUpWithRightColumn_data();
     void reasonLinesUpWithRightColumn();
+    void theYearIsAnnouncedByItsCaption();
+    void valuesSetByAToolAreStoredAtTheNextLeave_data();
+    void valuesSetByAToolAreStoredAtTheNextLeave();
 };
 
 void TestActionDetails::init() {
@@ -639,6 +643,61 @@ void TestActionDetails::reasonLinesUpWithRightColumn() {
     auto* group = FScreen->grpbxPostalAddress;
     QCOMPARE(group->width() - control("ebPostcode")->geometry().right(), 325 - (267 + 43) + 1);
     QCOMPARE(control("ebAddr1")->width(), 215 + group->width() - 325);
+}
+
+void TestActionDetails::theYearIsAnnouncedByItsCaption() {
+    setFields({{32, "Y"}, {40, "2003"}});
+    showScreen();
+    auto* year = control<QComboBox>("cbxYearNotRequired");
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(year);
+    QCOMPARE(list->role(), QAccessible::ComboBox);
+    QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Year Of Return Not Required"));
+    QCOMPARE(list->text(QAccessible::Value), QStringLiteral("2002 / 2003"));
+    QVERIFY(list->state().editable);
+    // Its edit line is where a tool types, under the same name.
+    QCOMPARE(list->childCount(), 2);
+    QCOMPARE(list->child(1)->object(), year->lineEdit());
+    QCOMPARE(list->child(1)->text(QAccessible::Name),
+             QStringLiteral("Year Of Return Not Required"));
+    QCOMPARE(control<QLabel>("lblYearOfReturnNotRequired")->buddy(), year);
+    QCOMPARE(control<QLabel>("lblReasonNotRequired")->buddy(), control("memoReason"));
+    QCOMPARE(control<QLabel>("lblNoticeState")->buddy(), control("ebNoticeState"));
+}
+
+void TestActionDetails::valuesSetByAToolAreStoredAtTheNextLeave_data() {
+    QTest::addColumn<QString>("box"); // the control whose editable text the tool replaces
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("year, in the list's edit line") << "cbxYearNotRequired"
+                                                   << "2001" << 40 << "2001";
+    QTest::newRow("reason") << "memoReason"
+                            << "Retired" << 33 << "Retired\r\n";
+    QTest::newRow("state, taking no keys from the tool") << "ebState"
+                                                         << "TAS" << 44 << "TAS";
+    QTest::newRow("postcode") << "ebPostcode"
+                              << "7000" << 45 << "7000";
+}
+
+void TestActionDetails::valuesSetByAToolAreStoredAtTheNextLeave() {
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(int, field);
+    setFields({{32, "Y"}, {40, "2003"}, {33, "Moved\r\n"}, {44, "VIC"}, {45, "3000"}});
+    showScreen();
+    auto* town = control<TTaxEdit>("ebSuburb");
+    town->setFocus();
+    QWidget* target = control(box);
+    if (auto* list = qobject_cast<QComboBox*>(target))
+        target = list->lineEdit();
+    QAccessibleInterface* tool = QAccessible::queryAccessibleInterface(target);
+    tool->editableTextInterface()->replaceText(0, tool->textInterface()->characterCount(), text);
+    QVERIFY(town->hasFocus());
+    const int changes = FChanges;
+    QTest::keyClick(town, Qt::Key_Tab);
+    QTEST(QString::fromStdString(this->field(field)), "stored");
+    QVERIFY(FChanges > changes);
+    QVERIFY(FMessages.isEmpty());
 }
 
 QTEST_MAIN(TestActionDetails)

@@ -3,6 +3,8 @@
 #include "controls/TaxEdit.h"
 #include "tests/support/ScreenTest.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -68,6 +70,23 @@ private slots:
     void leavingABoxStoresItsWholeGroup();
     void onlyAClickStoresACheckBox();
     void theMemoIsLeftWithTabAndKeepsItsLines();
+    void assistiveToolsHearTheCaptionAsNameAndTheValueAsValue();
+    void valuesSetWithoutTypingAreStoredAtTheNextLeave_data();
+    void valuesSetWithoutTypingAreStoredAtTheNextLeave();
+    void untypedTextIsCheckedAsTypedTextIs();
+    void untypedTextInABoxNobodyCanTypeIntoIsNotTaken();
+    void theToggleActionOfACheckBoxIsAClick();
+
+private:
+    static QAccessibleInterface* accessible(QWidget* Widget) {
+        return QAccessible::queryAccessibleInterface(Widget);
+    }
+    // What an assistive tool does to set a box's whole text: replace what is there.
+    static void setTextByTool(QWidget* Box, const QString& Text) {
+        QAccessibleInterface* box = accessible(Box);
+        QVERIFY(box && box->editableTextInterface() && box->textInterface());
+        box->editableTextInterface()->replaceText(0, box->textInterface()->characterCount(), Text);
+    }
 };
 
 void TestChild::init() {
@@ -165,6 +184,107 @@ void TestChild::theMemoIsLeftWithTabAndKeepsItsLines() {
     QVERIFY(!memo->hasFocus());
     QVERIFY(!memo->toPlainText().contains(u'\t'));
     QCOMPARE(field(33), std::string("first\r\nsecond\r\nthird\r\n"));
+    QCOMPARE(FChanges, 1);
+}
+
+void TestChild::assistiveToolsHearTheCaptionAsNameAndTheValueAsValue() {
+    showScreen();
+    // The caption beside a box is linked to it, so a tool also finds the box from the label.
+    QCOMPARE(control<QLabel>("lblSurname")->buddy(), control("ebSurname"));
+    const std::pair<const char*, const char*> controls[] = {
+        {"ebSurname", "Citizen"},
+        {"cbxTitle", "Ms"}, // a combo box, not named after its item
+        {"chkbxDeceased", ""},
+        {"mmReason", "first\nsecond"},
+    };
+    for (const auto& [name, value] : controls) {
+        QAccessibleInterface* box = accessible(control(name));
+        QCOMPARE(box->text(QAccessible::Name), control(name)->accessibleName());
+        if (*value)
+            QCOMPARE(box->text(QAccessible::Value), QString::fromLatin1(value));
+    }
+    QCOMPARE(accessible(control("cbxTitle"))->text(QAccessible::Name), QStringLiteral("Title"));
+    QCOMPARE(accessible(control("cbxTitle"))->role(), QAccessible::ComboBox);
+}
+
+void TestChild::valuesSetWithoutTypingAreStoredAtTheNextLeave_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("edit box, by its editable text") << "ebSurname" << 7 << "Nguyen";
+    QTest::newRow("memo, by its editable text") << "mmReason" << 33 << "moved\r\n";
+}
+
+void TestChild::valuesSetWithoutTypingAreStoredAtTheNextLeave() {
+    QFETCH(QString, name);
+    QFETCH(int, field);
+    showScreen();
+    auto* given = control<TTaxEdit>("ebGivenName");
+    given->setFocus();
+    QWidget* target = control(name);
+    const std::string before = this->field(field);
+    setTextByTool(target, name == u"mmReason" ? QStringLiteral("moved") : QStringLiteral("Nguyen"));
+    QVERIFY(!target->hasFocus());
+    QCOMPARE(this->field(field), before); // shown, not yet stored
+    QCOMPARE(FChanges, 0);
+
+    // The user leaves the box they were in for another of the screen.
+    given->setFocus();
+    QTest::keyClick(given, Qt::Key_Tab);
+    QTEST(QString::fromStdString(this->field(field)), "stored");
+    QVERIFY(FChanges >= 2);
+    QVERIFY(FMessages.isEmpty());
+}
+
+void TestChild::untypedTextIsCheckedAsTypedTextIs() {
+    showScreen();
+    auto* surname = control<TTaxEdit>("ebSurname");
+    auto* given = control<TTaxEdit>("ebGivenName");
+    given->setFocus();
+    setTextByTool(surname, QStringLiteral("Ng+uyen"));
+
+    // Leaving the given name stores its group, but not the unchecked surname; then the
+    // surname's checks refuse it, as they would refuse it typed.
+    QTest::keyClick(given, Qt::Key_Tab);
+    QCOMPARE(FMessages, QStringList{QStringLiteral("Result contains invalid characters")});
+    QCOMPARE(FBeeps, 1);
+    QCOMPARE(focused(), surname);
+    QCOMPARE(field(7), std::string("Citizen"));
+
+    // Corrected and left, it is stored as typed text is.
+    QTest::keyClick(surname, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(surname, "Nguyen");
+    QTest::keyClick(surname, Qt::Key_Tab);
+    QCOMPARE(field(7), std::string("Nguyen"));
+    QCOMPARE(FMessages.size(), 1);
+}
+
+void TestChild::untypedTextInABoxNobodyCanTypeIntoIsNotTaken() {
+    showScreen();
+    auto* surname = control<TTaxEdit>("ebSurname");
+    auto* given = control<TTaxEdit>("ebGivenName");
+    given->setEnabled(false);
+    surname->setFocus();
+    setTextByTool(given, QStringLiteral("Mallory"));
+    QTest::keyClick(surname, Qt::Key_Tab);
+    QCOMPARE(field(8), std::string("Jane"));
+    QCOMPARE(given->text(), QStringLiteral("Jane")); // shows the record's value again
+    QVERIFY(FMessages.isEmpty());
+}
+
+void TestChild::theToggleActionOfACheckBoxIsAClick() {
+    showScreen();
+    control<TTaxEdit>("ebSurname")->setFocus();
+    QAccessibleActionInterface* deceased = accessible(control("chkbxDeceased"))->actionInterface();
+    QVERIFY(deceased->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    deceased->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(!control<QCheckBox>("chkbxDeceased")->isChecked());
+    QCOMPARE(field(30), std::string("N"));
+    QCOMPARE(FChanges, 1);
+    // A disabled box is not toggled at all.
+    control("chkbxDeceased")->setEnabled(false);
+    deceased->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(!control<QCheckBox>("chkbxDeceased")->isChecked());
     QCOMPARE(FChanges, 1);
 }
 

@@ -7,6 +7,7 @@
 #include "tests/support/ScreenTest.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,6 +60,11 @@ private slots:
     void tabChainFollowsTheDesign();
     void theCalendarOpensFromTheKeyboard();
     void everyControlIsNamedByItsCaption();
+    void assistiveToolsHearEachControlByItsCaption_data();
+    void assistiveToolsHearEachControlByItsCaption();
+    void textSetByAToolPassesTheBoxsChecks_data();
+    void textSetByAToolPassesTheBoxsChecks();
+    void aSexBoxTickedByAToolIsStoredWithItsGroup();
     void columnsFollowTheWidth();
 
 private:
@@ -644,6 +650,127 @@ void TestClientDetails::everyControlIsNamedByItsCaption() {
             QVERIFY2(!widget->accessibleName().isEmpty() ||
                          !widget->property("text").toString().isEmpty(),
                      qPrintable(widget->objectName()));
+}
+
+void TestClientDetails::assistiveToolsHearEachControlByItsCaption_data() {
+    QTest::addColumn<QByteArray>("clientType");
+    QTest::newRow("individual") << QByteArray(Individual);
+    QTest::newRow("non-individual") << QByteArray(Company);
+}
+
+void TestClientDetails::assistiveToolsHearEachControlByItsCaption() {
+    QFETCH(QByteArray, clientType);
+    setFields({{ClientType, clientType.constData()},
+               {Title, "Mr"},
+               {Suffix, "Junior"},
+               {FamilyName, "Nguyen"},
+               {ChangeOfName, "Y"}});
+    showNewScreen();
+    // Every control a user can reach is announced by its caption, the caption beside it when it
+    // has one; a list's chosen item is its value, never its name.
+    QStringList reached;
+    for (const TControlDesign& design : TfmClientDetails::DesignTable()) {
+        QWidget* widget = control(QLatin1StringView(design.Name));
+        if (design.Kind == TControlKind::Label || !widget->isVisibleTo(FScreen.get()))
+            continue;
+        reached << widget->objectName();
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(widget);
+        QCOMPARE(box->text(QAccessible::Name), widget->accessibleName());
+        QVERIFY2(!box->text(QAccessible::Name).isEmpty(), design.Name);
+    }
+    QVERIFY(reached.size() >= 12);
+    const bool individual = clientType == Individual;
+    const std::pair<const char*, const char*> labelled[] = {
+        {individual ? "lblTitle_I" : "lblName_NI", individual ? "cbxTitle" : "ebSurname_NI"},
+        {individual ? "lblSuffix_I" : "lblTFN_NI", individual ? "cbxSuffix" : "ebTFN_NI"},
+        {"lblSurname_Change", "ebSurname_Change"},
+        {"lblAgentPhone", "ebAgentPhone"},
+        {"lblClientID", "ebClientID"},
+    };
+    for (const auto& [label, box] : labelled)
+        QCOMPARE(control<QLabel>(label)->buddy(), control(box));
+    if (!individual)
+        return;
+    const std::pair<const char*, const char*> lists[] = {{"cbxTitle", "Title"},
+                                                         {"cbxSuffix", "Suffix"}};
+    for (const auto& [name, caption] : lists) {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(control(name));
+        QCOMPARE(list->role(), QAccessible::ComboBox);
+        QCOMPARE(list->text(QAccessible::Name), QLatin1StringView(caption));
+        QCOMPARE(list->text(QAccessible::Value), control<QComboBox>(name)->currentText());
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(control("cbxSuffix"))->text(QAccessible::Value),
+             QStringLiteral("Junior"));
+}
+
+void TestClientDetails::textSetByAToolPassesTheBoxsChecks_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("stored");  // empty: refused, the field unchanged
+    QTest::addColumn<QString>("message"); // what the refusing box says
+
+    const QString tfn = QStringLiteral("Invalid Tax File Number (TFN)");
+    // clang-format off
+    QTest::newRow("TFN in its digit groups") << "ebTFN_I" << "876 543 210" << int(TFN) << "876 543 210" << "";
+    QTest::newRow("TFN as bare digits") << "ebTFN_I" << "876543210" << int(TFN) << "876 543 210" << "";
+    QTest::newRow("TFN failing its check digit") << "ebTFN_I" << "123456789" << int(TFN) << "" << tfn;
+    QTest::newRow("TFN with a letter") << "ebTFN_I" << "87654321O" << int(TFN) << "" << "Result contains invalid characters";
+    QTest::newRow("ABN") << "ebABN_I" << "53 004 085 616" << int(ABN) << "53 004 085 616" << "";
+    QTest::newRow("date of birth") << "ebDOB" << "2/3/1961" << int(DateOfBirth) << "02/03/1961" << "";
+    QTest::newRow("no such date") << "ebDOB" << "31/02/1961" << int(DateOfBirth) << ""
+        << "The date must be a day, month and year in dd/mm/yyyy format, such as 25/12/1970";
+    QTest::newRow("first name") << "ebFirstName_I" << "Mai" << int(FirstName) << "Mai" << "";
+    // clang-format on
+}
+
+void TestClientDetails::textSetByAToolPassesTheBoxsChecks() {
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(int, field);
+    QFETCH(QString, stored);
+    QFETCH(QString, message);
+    setFields({{ClientType, Individual}, {TFN, "123 456 782"}, {FamilyName, "Nguyen"}});
+    showNewScreen();
+    const std::string before = this->field(field);
+    auto* surname = control<QLineEdit>("ebSurname_I");
+    surname->setFocus();
+    QVERIFY(surname->hasFocus());
+    // The tool replaces the box's text while the user is in another box.
+    QAccessibleInterface* target = QAccessible::queryAccessibleInterface(control(box));
+    target->editableTextInterface()->replaceText(0, target->textInterface()->characterCount(),
+                                                 text);
+    QCOMPARE(control<QLineEdit>(box)->text(), text);
+    QCOMPARE(this->field(field), before);
+
+    // The user moves on inside the screen: the text is checked as if typed and left.
+    QTest::keyClick(surname, Qt::Key_Tab);
+    if (stored.isEmpty()) {
+        QCOMPARE(FMessages, QStringList{message});
+        QCOMPARE(focusedName(), box);
+        QCOMPARE(this->field(field), before);
+    } else {
+        QVERIFY2(FMessages.isEmpty(), qPrintable(FMessages.join(u'|')));
+        QCOMPARE(focusedName(), QStringLiteral("ebFirstName_I"));
+        QCOMPARE(fieldText(field), stored);
+        QCOMPARE(control<QLineEdit>(box)->text(), stored);
+    }
+}
+
+void TestClientDetails::aSexBoxTickedByAToolIsStoredWithItsGroup() {
+    setFields({{ClientType, Individual}, {Sex, "F"}});
+    showNewScreen();
+    auto* surname = control<QLineEdit>("ebSurname_I");
+    surname->setFocus();
+    QAccessibleInterface* male = QAccessible::queryAccessibleInterface(FScreen->chkbxMale);
+    male->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    // As a click: the boxes are kept apart at once, and the value waits for a leave.
+    QVERIFY(FScreen->chkbxMale->isChecked());
+    QVERIFY(!FScreen->chkbxFemale->isChecked());
+    QCOMPARE(field(Sex), std::string("F"));
+    QVERIFY(surname->hasFocus());
+    QTest::keyClick(surname, Qt::Key_Tab);
+    QCOMPARE(field(Sex), std::string("M"));
 }
 
 void TestClientDetails::columnsFollowTheWidth() {

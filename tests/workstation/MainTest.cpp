@@ -27,6 +27,7 @@
 #include <stdexcept>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
@@ -170,6 +171,13 @@ private slots:
     void init();
     void cleanup();
 
+    void textSetByAToolIsStoredOrRefusedByEveryRoute_data();
+    void textSetByAToolIsStoredOrRefusedByEveryRoute();
+    void textSetByAToolIsSavedWhileTheNavigatorHasTheFocus();
+    void navigatorItemsShowTheirScreenByTheirAccessibleAction();
+    void everyTabStopOfTheWindowIsNamed_data();
+    void everyTabStopOfTheWindowIsNamed();
+
     void captionAndSaveControls_data();
     void captionAndSaveControls();
     void failedStart_data();
@@ -266,6 +274,155 @@ void TestMain::cleanup() {
     FStation.reset();
     SetMessageFunction(nullptr);
     FDir.reset();
+}
+
+void TestMain::textSetByAToolIsStoredOrRefusedByEveryRoute_data() {
+    QTest::addColumn<int>("way");
+    QTest::addColumn<bool>("valid");
+    for (const auto& row : TWorkstationDriver::Ways()) {
+        QTest::addRow("%s, stored", row.Name) << int(row.Way) << true;
+        QTest::addRow("%s, refused", row.Name) << int(row.Way) << false;
+    }
+}
+
+void TestMain::textSetByAToolIsStoredOrRefusedByEveryRoute() {
+    QFETCH(int, way);
+    QFETCH(bool, valid);
+    const auto row = TWorkstationDriver::Row(TWorkstationDriver::TWay(way));
+    // Prev is on Action Details: a postcode there; else a surname, or a tax file number whose
+    // check digit fails, on Client Details.
+    const bool actions = row.Route == TRoute::PrevScreen;
+    const QString name = actions ? "ebPostcode" : valid ? "ebSurname_I" : "ebTFN_I";
+    const int field = actions ? 45 : valid ? 7 : 12;
+    const QString text = actions ? (valid ? "2600" : "26O0") : (valid ? "Kelly" : "123456789");
+    SetMessageFunction(nullptr); // "Save changes?" is a real box
+    QStringList said;
+    const TMessageBoxFunction oldMessage =
+        SetTaxEditMessageFunction([&said](QWidget*, const QString& Text) { said << Text; });
+    auto main = startSettledOn(actions ? 1 : 0);
+    TWorkstationDriver driver(*main, FStation.get());
+    QWidget* current = driver.Box(actions ? "ebSuburb" : "ebFirstName_I");
+    QTest::mouseClick(current, Qt::LeftButton);
+    QTRY_VERIFY(current->hasFocus());
+    const std::string before = main->FormFile()->GetField(field);
+
+    // While the user is in one box, a tool replaces the text of another.
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(driver.Box(name));
+    box->editableTextInterface()->replaceText(0, box->textInterface()->characterCount(), text);
+    QCOMPARE(main->FormFile()->GetField(field), before);
+    driver.Take(row.Way, actions ? 0 : 1);
+    SetTaxEditMessageFunction(oldMessage);
+
+    if (valid) {
+        QVERIFY2(said.isEmpty(), qPrintable(said.join(u'|')));
+        QCOMPARE(QString::fromStdString(row.Closes ? savedField("5", field)
+                                                   : main->FormFile()->GetField(field)),
+                 text);
+        return;
+    }
+    // Refused as typed text is: the box says why and keeps the user, the route goes nowhere.
+    QCOMPARE(said, QStringList{actions ? "Result contains invalid characters"
+                                       : "Invalid Tax File Number (TFN)"});
+    QVERIFY(main->isVisible());
+    QCOMPARE(main->ShownScreen(), actions ? 1 : 0);
+    QCOMPARE(QApplication::focusWidget(), driver.Box(name));
+    QCOMPARE(main->FormFile()->GetField(field), before);
+    QVERIFY(!main->Saved());
+}
+
+void TestMain::textSetByAToolIsSavedWhileTheNavigatorHasTheFocus() {
+    auto main = startSettledOn(0);
+    main->tvSelection->setFocus(Qt::TabFocusReason);
+    QAccessibleInterface* box =
+        QAccessible::queryAccessibleInterface(main->CurrentScreen()->Control("ebSurname_I"));
+    box->editableTextInterface()->replaceText(0, box->textInterface()->characterCount(),
+                                              QStringLiteral("Kelly"));
+    QTest::keyClick(main->tvSelection, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(main->Saved());
+    QCOMPARE(savedField("5", 7), std::string("Kelly"));
+    QVERIFY(main->tvSelection->hasFocus()); // the user stays where they were
+}
+
+void TestMain::navigatorItemsShowTheirScreenByTheirAccessibleAction() {
+    auto main = startSettledOn(0);
+    TWorkstationDriver driver(*main, FStation.get());
+    TNavigatorTree* tree = main->tvSelection;
+    QAccessibleInterface* navigator = QAccessible::queryAccessibleInterface(tree);
+    const auto item = [navigator](const QString& Caption) -> QAccessibleInterface* {
+        for (int i = 0; i < navigator->childCount(); ++i)
+            if (QAccessibleInterface* child = navigator->child(i);
+                child->role() == QAccessible::TreeItem && child->text(QAccessible::Name) == Caption)
+                return child;
+        qFatal("no navigator item %s", qPrintable(Caption));
+    };
+    const auto activate = [](QAccessibleInterface* Item) {
+        QAccessibleActionInterface* actions = Item->actionInterface();
+        actions->doAction(actions->actionNames().value(0)); // the default action
+    };
+    const auto shows = [&main, tree](int Screen) {
+        return main->ShownScreen() == Screen &&
+               tree->selectedItems() == QList<QTreeWidgetItem*>{tree->topLevelItem(Screen)};
+    };
+
+    // The user's arrow keys move through the tree without opening anything; Enter opens.
+    tree->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tree, Qt::Key_Down);
+    TWorkstationDriver::Settle();
+    QCOMPARE(tree->currentItem(), tree->topLevelItem(1));
+    QCOMPARE(main->ShownScreen(), 0);
+    QTest::keyClick(tree, Qt::Key_Return);
+    QTRY_VERIFY(shows(1));
+
+    // An assistive tool: an item's default action, and a row selected through the tree's table.
+    activate(item(QStringLiteral("Client Details")));
+    QTRY_VERIFY(shows(0));
+    navigator->tableInterface()->selectRow(2);
+    QTRY_VERIFY(shows(2));
+    QCOMPARE(main->CurrentScreen()->objectName(), QStringLiteral("fmValidation"));
+    // Toggling the shown screen's item off leaves the navigator naming it.
+    activate(item(QStringLiteral("Validation")));
+    TWorkstationDriver::Settle();
+    QVERIFY(shows(2));
+
+    // Through the same gate as a click: a box refusing its value keeps its screen, and the
+    // navigator names that screen again.
+    driver.Take(TWorkstationDriver::TWay::Navigator, 0);
+    QVERIFY(shows(0));
+    int refusals = 0;
+    const TMessageBoxFunction oldMessage =
+        SetTaxEditMessageFunction([&refusals](QWidget*, const QString&) { ++refusals; });
+    driver.TypeInto(QStringLiteral("ebTFN_I"), QStringLiteral("123456789"));
+    activate(item(QStringLiteral("Actions")));
+    QTRY_COMPARE(refusals, 1);
+    TWorkstationDriver::Settle();
+    SetTaxEditMessageFunction(oldMessage);
+    QVERIFY(shows(0));
+    QCOMPARE(QApplication::focusWidget(), driver.Box(QStringLiteral("ebTFN_I")));
+}
+
+void TestMain::everyTabStopOfTheWindowIsNamed_data() {
+    QTest::addColumn<int>("screen");
+    QTest::newRow("Client Details") << 0;
+    QTest::newRow("Action Details") << 1;
+}
+
+void TestMain::everyTabStopOfTheWindowIsNamed() {
+    QFETCH(int, screen);
+    auto main = startSettledOn(screen);
+    main->btnSave->setFocus(Qt::TabFocusReason);
+    // Round the whole chain, from the Save button back to it.
+    QList<QWidget*> stops;
+    for (int i = 0; i < 80 && (stops.isEmpty() || stops.last() != main->btnSave); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        stops << QApplication::focusWidget();
+    }
+    QCOMPARE(stops.last(), main->btnSave);
+    QVERIFY(stops.size() > 10);
+    QCOMPARE(stops.first(), main->tvSelection); // nothing between Save and the navigator
+    for (QWidget* stop : stops) {
+        const QString name = QAccessible::queryAccessibleInterface(stop)->text(QAccessible::Name);
+        QVERIFY2(!name.trimmed().isEmpty(), stop->metaObject()->className());
+    }
 }
 
 std::unique_ptr<TfmMain> TestMain::start(const QStringList& Arguments) {
