@@ -17,17 +17,26 @@ std::optional<QDate> readDate(const QString& Text) {
 
 TDateEdit::TDateEdit(QWidget* Parent) : TCustomNumEdit(Parent) {
     SetATODataType(atDate8);
+    // The button's name is what a screen reader calls it; its picture says nothing.
+    FDropDown = new QAction(style()->standardIcon(QStyle::SP_ArrowDown), tr("Choose date"), this);
+    FDropDown->setToolTip(tr("Choose the date from a calendar (Alt+Down)"));
+    addAction(FDropDown, TrailingPosition);
+    connect(FDropDown, &QAction::triggered, this, &TDateEdit::ShowCalendar);
+}
+
+// Made when first dropped down, not with the box: a calendar's day grid announces its current
+// day to a screen reader as the focus the moment it is built, hidden or not, so one built with
+// every screen would say a day of it whenever the screen is shown.
+QCalendarWidget* TDateEdit::calendar() {
+    if (FCalendar)
+        return FCalendar;
     FCalendar = new QCalendarWidget(this);
     FCalendar->setWindowFlags(Qt::Popup);
     FCalendar->setGridVisible(true);
     FCalendar->setAccessibleName(tr("Calendar"));
-    FCalendar->hide();
     connect(FCalendar, &QCalendarWidget::clicked, this, &TDateEdit::CalendarChosen);
     connect(FCalendar, &QCalendarWidget::activated, this, &TDateEdit::CalendarChosen);
-
-    FDropDown = addAction(style()->standardIcon(QStyle::SP_ArrowDown), TrailingPosition);
-    FDropDown->setToolTip(tr("Choose the date from a calendar (Alt+Down)"));
-    connect(FDropDown, &QAction::triggered, this, &TDateEdit::ShowCalendar);
+    return FCalendar;
 }
 
 QDate TDateEdit::Date() const {
@@ -43,11 +52,12 @@ void TDateEdit::ShowCalendar() {
     if (!hasFocus())
         setFocus(Qt::OtherFocusReason);
     const QDate shown = Date();
-    FCalendar->setSelectedDate(shown.isValid() ? shown : QDate::currentDate());
-    FCalendar->adjustSize();
-    FCalendar->move(mapToGlobal(rect().bottomLeft()));
-    FCalendar->show();
-    FCalendar->setFocus(Qt::PopupFocusReason);
+    QCalendarWidget* popup = calendar();
+    popup->setSelectedDate(shown.isValid() ? shown : QDate::currentDate());
+    popup->adjustSize();
+    popup->move(mapToGlobal(rect().bottomLeft()));
+    popup->show();
+    popup->setFocus(Qt::PopupFocusReason);
 }
 
 void TDateEdit::CalendarChosen(QDate Value) {

@@ -15,7 +15,7 @@ const QString HelpScheme = QStringLiteral("help");
 
 } // namespace
 
-THelpWindow::THelpWindow(QWidget* Parent) : QWidget(Parent, Qt::Window) {
+THelpWindow::THelpWindow(QWidget* Parent) : QMainWindow(Parent, Qt::Window) {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(tr("Tax Orvex 2004 CU Help"));
     FFilter = new QLineEdit(this);
@@ -55,8 +55,10 @@ void THelpWindow::arrange() {
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 3);
     splitter->setChildrenCollapsible(false);
-    auto* layout = new QHBoxLayout(this);
+    auto* central = new QWidget(this);
+    auto* layout = new QHBoxLayout(central);
     layout->addWidget(splitter);
+    setCentralWidget(central);
     resize(820, 500);
     splitter->setSizes({290, 530});
 }
@@ -79,6 +81,13 @@ void THelpWindow::ShowContext(int Context) {
         showTopic(Context, QString());
     else
         showTopic(0, tr("There is no help topic for context %1.").arg(Context));
+}
+
+void THelpWindow::Present() {
+    show();
+    raise();
+    activateWindow();
+    FFilter->setFocus(Qt::OtherFocusReason);
 }
 
 QString THelpWindow::CurrentTitle() const {

@@ -2,7 +2,7 @@
 
 #include "workstation/HelpFile.h"
 
-#include <QWidget>
+#include <QMainWindow>
 
 class QLineEdit;
 class QListWidget;
@@ -10,8 +10,9 @@ class QTextBrowser;
 class QUrl;
 
 // A window that shows the help file: the list of topics, which a typed text narrows, and the
-// text of the one asked for, whose links lead to other topics.
-class THelpWindow : public QWidget {
+// text of the one asked for, whose links lead to other topics. A main window of its own, so
+// assistive tools see it as a frame with its title, as they see the workstation.
+class THelpWindow : public QMainWindow {
     Q_OBJECT
 
 public:
@@ -21,6 +22,9 @@ public:
     bool LoadFile(const QString& Path);
     // Shows the topic of Context, or the contents with a note when there is no such topic.
     void ShowContext(int Context);
+    // Shows the window in front of the others and active, with the keyboard in the topic filter,
+    // whether it was hidden, behind the main window or already in front.
+    void Present();
     int CurrentContext() const { return FContext; }
     QString CurrentTitle() const;
 

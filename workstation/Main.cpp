@@ -573,19 +573,24 @@ void TfmMain::SelectScreenByKey(const QString& Caption, const QString& Key, TRou
 }
 
 void TfmMain::ShowWantedScreen(TRoute Route) {
+    // The box a jump asks for goes with that request alone, whatever becomes of it.
+    const std::string focusTag = std::exchange(FFocusTag, std::string());
     if (FWantedScreen == FShownScreen || FSwitching)
         return;
     QString error;
+    bool created = false;
     {
         TSwitching switching(FSwitching);
         try {
             if (!FCurrentScreen) {
                 error = CreateScreen(FWantedScreen);
                 FShownScreen = error.isEmpty() ? FWantedScreen : -1;
+                created = error.isEmpty();
             } else if (CurrentScreenCanClose(Route)) {
                 delete FCurrentScreen.data();
                 error = CreateScreen(FWantedScreen);
                 FShownScreen = error.isEmpty() ? FWantedScreen : -1;
+                created = error.isEmpty();
             } else {
                 FWantedScreen = FShownScreen;
             }
@@ -600,6 +605,10 @@ void TfmMain::ShowWantedScreen(TRoute Route) {
         tvSelection->ShowItem(tvSelection->topLevelItem(FWantedScreen));
         ShowStatus();
     }
+    // Last, so that the focus is the last a screen reader hears of the switch: the navigator
+    // announces its new item as it is selected.
+    if (created && FCurrentScreen)
+        FocusRequestedBox(Route == TRoute::Jump ? focusTag : std::string());
 }
 
 void TfmMain::ShowStatus() {
@@ -637,8 +646,7 @@ QString TfmMain::CreateScreen(int Index) {
     screen->setGeometry(pnlClient->rect());
     screen->show();
     screen->raise();
-    screen->setFocus(Qt::OtherFocusReason);
-    FocusFirstControl(screen);
+    // The focus comes once the screen is in place (ShowWantedScreen, FocusRequestedBox).
     return QString();
 }
 
@@ -691,24 +699,23 @@ void TfmMain::ConnectScreenButtons(TChildForm* Screen) {
     }
 }
 
-void TfmMain::FocusFirstControl(QWidget* Container) {
+bool TfmMain::FocusFirstControl(QWidget* Container) {
     // The child first in the designed tab order decides: a group is searched inside, anything
     // else takes the focus; hidden or disabled, nothing is focused.
     for (QWidget* child : Container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child->property("TabOrder").toInt() != 0 || !child->property("TabOrder").isValid())
             continue;
         if (!child->isVisibleTo(Container) || !child->isEnabled())
-            return;
+            return false;
         const bool group = qobject_cast<QGroupBox*>(child) ||
                            (qobject_cast<QFrame*>(child) && child->focusPolicy() == Qt::NoFocus);
-        if (group) {
-            FocusFirstControl(child);
-        } else {
-            child->setFocus(Qt::TabFocusReason);
-            child->update();
-        }
-        return;
+        if (group)
+            return FocusFirstControl(child);
+        child->setFocus(Qt::TabFocusReason);
+        child->update();
+        return true;
     }
+    return false;
 }
 
 int TfmMain::ScreenOfTag(int Screen, std::string_view Tag) const {
@@ -726,12 +733,15 @@ int TfmMain::ScreenOfTag(int Screen, std::string_view Tag) const {
     return Screen;
 }
 
-void TfmMain::FocusRequestedBox() {
-    // A screen that asked for another with a tag (the Validation screen's jump to an error)
-    // wants the box of that tag focused there; the screen's first control is the fallback.
-    const std::string tag = std::exchange(FFocusTag, std::string());
-    if (!tag.empty() && FCurrentScreen && FShownScreen == FWantedScreen)
-        FCurrentScreen->FocusBoxOfTag(tag);
+void TfmMain::FocusRequestedBox(const std::string& Tag) {
+    // The focus goes once, straight to where the user is to work: the box of Tag when a jump
+    // asked for one there, else the screen's first control, else the screen itself. Each control
+    // the focus passed on its way would be announced by a screen reader: the screen first, an
+    // unnamed panel, then the first control, before the box.
+    if (!Tag.empty() && FCurrentScreen->FocusBoxOfTag(Tag))
+        return;
+    if (!FocusFirstControl(FCurrentScreen))
+        FCurrentScreen->setFocus(Qt::OtherFocusReason);
 }
 
 void TfmMain::RefreshVErrors() {
@@ -785,7 +795,6 @@ void TfmMain::HandlePrivateMessage(int Message, std::int32_t WParam, std::int32_
         FWantedScreen =
             WParam == 0 ? (FWantedScreen >= last ? FirstScreen : FWantedScreen + 1) : LParam;
         ShowWantedScreen(WParam == 0 ? TRoute::NextScreen : TRoute::Jump);
-        FocusRequestedBox();
         break;
     case WM_PREV_SCREEN:
         if (FSwitching)
@@ -858,8 +867,9 @@ void TfmMain::OpenHelp(int Context) {
         }
     }
     FHelpWindow->ShowContext(Context);
-    FHelpWindow->show();
-    FHelpWindow->raise();
+    // Already open behind the main window or not, the keyboard goes to the help, as the user
+    // asked for it.
+    FHelpWindow->Present();
 }
 
 void TfmMain::mnuHelpAboutClick() {

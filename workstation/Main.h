@@ -138,11 +138,14 @@ private:
     void ConnectScreen(TChildForm* Screen, const TScreenRow& Row);
     void ConnectScreenButtons(TChildForm* Screen);
     bool CurrentScreenCanClose(TRoute Route);
-    static void FocusFirstControl(QWidget* Container);
+    // False when it focused nothing.
+    static bool FocusFirstControl(QWidget* Container);
     // The screen where a result about Tag is corrected: Screen (the navigation map's) when it
     // holds a box of the tag, else the first screen that does; Screen when none does.
     int ScreenOfTag(int Screen, std::string_view Tag) const;
-    void FocusRequestedBox();
+    // Gives the screen just shown the focus: the box of Tag (a jump's), else its first control,
+    // else the screen itself.
+    void FocusRequestedBox(const std::string& Tag);
     void ShowStatus();
     void HandlePrivateMessage(int Message, std::int32_t WParam, std::int32_t LParam);
     void tvSelectionMouseUp(QTreeWidgetItem* Item);

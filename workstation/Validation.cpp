@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTreeView>
 
 namespace {
 
@@ -39,6 +38,16 @@ QLabel* addPicture(QWidget* Parent, const char* Name, const QPixmap& Picture) {
     QLabel* label = addLabel(Parent, Name, QString());
     label->setPixmap(Picture);
     return label;
+}
+
+// A light of the legend, named for a screen reader, which cannot tell red from green; its
+// description is what the list's rows with that light say.
+QLabel* addLight(QWidget* Parent, const char* Name, const QString& Colour, bool StopsLodgement) {
+    QLabel* light =
+        addPicture(Parent, Name, StopsLodgement ? RedLightPicture() : GreenLightPicture());
+    light->setAccessibleName(Colour);
+    light->setAccessibleDescription(TValidationResultModel::LightMeaning(StopsLodgement));
+    return light;
 }
 
 } // namespace
@@ -79,13 +88,13 @@ void TfmValidation::createLegend() {
         addLabel(grpbxValidation, "lblErrorsFound",
                  tr("The following errors and/or warnings have been found on this form"));
     FAnchors->Place(found, {10, 32, 640, 16}, GroupDesign, TopStretch);
-    imgRedLight = addPicture(grpbxValidation, "imgRedLight", RedLightPicture());
+    imgRedLight = addLight(grpbxValidation, "imgRedLight", tr("Red light"), true);
     FAnchors->Place(imgRedLight, {10, 52, 16, 16}, GroupDesign);
     QLabel* red =
         addLabel(grpbxValidation, "lblRedLight",
                  tr("red lights signify ATO V Edits that MUST be corrected before lodgement."));
     FAnchors->Place(red, {32, 52, 618, 16}, GroupDesign, TopStretch);
-    imgGreenLight = addPicture(grpbxValidation, "imgGreenLight", GreenLightPicture());
+    imgGreenLight = addLight(grpbxValidation, "imgGreenLight", tr("Green light"), false);
     FAnchors->Place(imgGreenLight, {10, 71, 16, 16}, GroupDesign);
     QLabel* green = addLabel(grpbxValidation, "lblGreenLight",
                              tr("green lights signify warnings and informational messages that "
@@ -94,7 +103,7 @@ void TfmValidation::createLegend() {
 }
 
 void TfmValidation::createList() {
-    lstbxErrors = new QTreeView(grpbxValidation);
+    lstbxErrors = new TValidationResultList(grpbxValidation);
     lstbxErrors->setObjectName(QStringLiteral("lstbxErrors"));
     lstbxErrors->setAccessibleName(tr("Errors and warnings"));
     lstbxErrors->setProperty("TabOrder", 0);

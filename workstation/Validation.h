@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workstation/Child.h"
+#include "workstation/ValidationResultList.h"
 #include "workstation/ValidationScreenErrorList.h"
 
 #include <memory>
@@ -8,7 +9,6 @@
 
 class QGroupBox;
 class QLabel;
-class QTreeView;
 class TValidationResultModel;
 
 // The third screen: every V-edit and note the validation reports on the form, each distinct
@@ -36,7 +36,7 @@ public:
     QLabel* lblValidationHeader;
     QLabel* imgRedLight;
     QLabel* imgGreenLight;
-    QTreeView* lstbxErrors;
+    TValidationResultList* lstbxErrors;
     QLabel* lblValidateStatus;
 
 protected:

@@ -33,6 +33,11 @@ QString TValidationResultModel::DisplayMessage(std::string_view Message) {
     return text;
 }
 
+QString TValidationResultModel::LightMeaning(bool StopsLodgement) {
+    return StopsLodgement ? tr("V error: must be corrected before lodgement")
+                          : tr("Warning: does not affect lodgement");
+}
+
 int TValidationResultModel::rowCount(const QModelIndex& Parent) const {
     return Parent.isValid() ? 0 : FList.Count();
 }
@@ -50,6 +55,8 @@ QVariant TValidationResultModel::data(const QModelIndex& Index, int Role) const 
     case Qt::AccessibleTextRole:
         return Index.column() == CodeColumn ? FromFormText(detail->Code)
                                             : DisplayMessage(detail->Message);
+    case Qt::AccessibleDescriptionRole:
+        return LightMeaning(detail->StopsLodgement);
     case IsVErrorRole:
         return detail->StopsLodgement;
     default:

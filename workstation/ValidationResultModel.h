@@ -8,7 +8,8 @@ class TValidationScreenErrorList;
 
 // The Validation screen's results as rows of two columns, "Error No" (the code) and
 // "Description" (the message). The rows are the positions of the screen's error list: every
-// change to the list goes through the model, so the two never differ.
+// change to the list goes through the model, so the two never differ. Each cell's accessible
+// description says in words what the row's light says in colour.
 class TValidationResultModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -26,6 +27,9 @@ public:
 
     // The message as shown: line breaks inside kept, those at its end dropped.
     static QString DisplayMessage(std::string_view Message);
+    // What the light of a result means, in words: a screen reader reads it where a sighted user
+    // sees red (a result that stops lodgement) or green.
+    static QString LightMeaning(bool StopsLodgement);
 
     int rowCount(const QModelIndex& Parent = {}) const override;
     int columnCount(const QModelIndex& Parent = {}) const override;

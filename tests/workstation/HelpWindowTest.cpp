@@ -3,6 +3,7 @@
 #include "tests/support/HelpTopicText.h"
 #include "tests/support/TempDir.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -108,6 +109,8 @@ private slots:
     void linksShowAsAnchorsWithTheirTextEscaped();
     void clickingALinkShowsItsTopic();
     void findNarrowsTheTopicList();
+    void theWindowIsAFrameNamedByItsTitle();
+    void presentingActivatesTheWindowAtItsFilter();
 };
 
 void TestHelpWindow::paragraphFlowsAndWrapsToTheWindow() {
@@ -188,6 +191,35 @@ void TestHelpWindow::findNarrowsTheTopicList() {
     QVERIFY(help.Find->text().isEmpty());
     QCOMPARE(help.VisibleTitles().size(), 4);
     QCOMPARE(help.SelectedContext(), 99192401);
+}
+
+void TestHelpWindow::theWindowIsAFrameNamedByItsTitle() {
+    TShownHelp help(LinkedText);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&help.Window);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Tax Orvex 2004 CU Help"));
+}
+
+void TestHelpWindow::presentingActivatesTheWindowAtItsFilter() {
+    TShownHelp help(LinkedText);
+    // Another window of the program has the keyboard, the help behind it.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!help.Window.isActiveWindow());
+    help.Topics->setFocus(Qt::OtherFocusReason);
+
+    help.Window.Present();
+    QTRY_VERIFY(help.Window.isActiveWindow());
+    QTRY_COMPARE(QApplication::focusWidget(), help.Find);
+    // Hidden, it comes back the same way.
+    help.Window.hide();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    help.Window.Present();
+    QTRY_VERIFY(help.Window.isActiveWindow());
+    QTRY_COMPARE(QApplication::focusWidget(), help.Find);
 }
 
 QTEST_MAIN(TestHelpWindow)

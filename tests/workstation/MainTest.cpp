@@ -29,11 +29,13 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -222,6 +224,9 @@ private slots:
     void anAltKeyNoShortcutTakesTypesNothing();
     void anotherProgramsSaveIsReplacedOnlyWhenTheUserSays_data();
     void anotherProgramsSaveIsReplacedOnlyWhenTheUserSays();
+    void aSwitchFocusesOnlyWhereTheUserIsToWork_data();
+    void aSwitchFocusesOnlyWhereTheUserIsToWork();
+    void f1AgainActivatesTheHelpWindowAtItsFilter();
 
 private:
     std::unique_ptr<TempDir> FDir;
@@ -1533,6 +1538,107 @@ void TestMain::anotherProgramsSaveIsReplacedOnlyWhenTheUserSays() {
         QTest::mouseClick(main->btnSave, Qt::LeftButton);
         QVERIFY(FMessages.isEmpty());
     }
+}
+
+void TestMain::aSwitchFocusesOnlyWhereTheUserIsToWork_data() {
+    QTest::addColumn<int>("field"); // set to value in the form
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("jump"); // from the first result, else Alt+N on Client Details
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<QString>("box");
+
+    QTest::newRow("jump to the tax file number on Client Details")
+        << 12 << "123 456 789" << true << 0 << "ebTFN_I";
+    // The year box is enabled because the return is marked not necessary; the screen's first
+    // control comes before it in the tab order.
+    QTest::newRow("jump to the year on Action Details")
+        << 40 << "1899" << true << 1 << "cbxYearNotRequired";
+    QTest::newRow("Next: the first control of Action Details")
+        << 53 << "5" << false << 1 << "chkbxAppointTaxAgent_Tax";
+}
+
+void TestMain::aSwitchFocusesOnlyWhereTheUserIsToWork() {
+    // A screen reader announces every control the focus reaches: on the way to the box it
+    // would read out the new screen itself, an unnamed panel, and any control passed on the
+    // way; a calendar made with the date box would announce one of its days.
+    QFETCH(int, field);
+    QFETCH(QString, value);
+    QFETCH(bool, jump);
+    QFETCH(int, screen);
+    QFETCH(QString, box);
+    const QByteArray text = value.toLatin1();
+    writeForm("5", {{32, "Y"}, {33, "Moved overseas"}, {40, "2003"}, {field, text.constData()}});
+    auto main = start({"RETURN=5", "DIR=" + FData});
+    QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    QTreeView* list = nullptr;
+    if (jump) {
+        QTest::mouseClick(main->btnVErrors, Qt::LeftButton);
+        auto* validation = qobject_cast<TfmValidation*>(main->CurrentScreen());
+        QVERIFY(validation);
+        list = validation->lstbxErrors;
+        QTRY_COMPARE(QApplication::focusWidget(), list);
+        QTest::keyClick(list, Qt::Key_Down);
+    }
+
+    struct TStop {
+        QPointer<QWidget> Widget;
+        QString Name; // as assistive tools read it
+        QString Class;
+    };
+    QList<TStop> stops;
+    const auto recording =
+        connect(qApp, &QApplication::focusChanged, this, [&stops](QWidget*, QWidget* Now) {
+            if (!Now)
+                return;
+            stops << TStop{Now, QAccessible::queryAccessibleInterface(Now)->text(QAccessible::Name),
+                           QString::fromLatin1(Now->metaObject()->className())};
+        });
+    if (jump)
+        QTest::keyClick(list, Qt::Key_Return);
+    else
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(main->ShownScreen(), screen);
+    TWorkstationDriver::Settle();
+    disconnect(recording);
+
+    TChildForm* shown = main->CurrentScreen();
+    const QWidget* expected = shown->findChild<QWidget*>(box);
+    QVERIFY(expected);
+    QVERIFY(!stops.isEmpty());
+    const auto onBox = [expected](const QWidget* Widget) {
+        return Widget == expected || expected->isAncestorOf(Widget);
+    };
+    QVERIFY2(onBox(stops.last().Widget), qPrintable(stops.last().Class));
+    for (const TStop& stop : stops) {
+        QVERIFY2(!stop.Name.isEmpty(), qPrintable(stop.Class + " took the focus unnamed"));
+        if (stop.Widget && (stop.Widget == shown || shown->isAncestorOf(stop.Widget)))
+            QVERIFY2(onBox(stop.Widget), qPrintable(stop.Name + " took the focus first"));
+    }
+    QVERIFY(shown->findChildren<QCalendarWidget*>().isEmpty());
+    QVERIFY(FMessages.isEmpty());
+}
+
+void TestMain::f1AgainActivatesTheHelpWindowAtItsFilter() {
+    writeForm("5", {});
+    auto main = start({"RETURN=5", "DIR=" + FData});
+    QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    THelpWindow* help = main->HelpWindow();
+    QVERIFY(help);
+    QTRY_VERIFY(help->isActiveWindow());
+    auto* filter = help->findChild<QLineEdit*>(QStringLiteral("edtFindTopic"));
+    QTRY_COMPARE(QApplication::focusWidget(), filter);
+
+    // Back in the main window, with the help window open behind it: F1 brings the keyboard to
+    // the help again, not just its window to the front.
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    QVERIFY(!help->isActiveWindow());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    QTRY_VERIFY(help->isActiveWindow());
+    QTRY_COMPARE(QApplication::focusWidget(), filter);
+    QCOMPARE(help->CurrentContext(), 12001);
+    QVERIFY(FMessages.isEmpty());
 }
 
 QTEST_MAIN(TestMain)

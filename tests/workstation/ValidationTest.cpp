@@ -6,8 +6,10 @@
 #include "tests/support/ScreenTest.h"
 #include "workstation/CUValidationNavigation.h"
 #include "workstation/ScreenTable.h"
+#include "workstation/ValidationResultList.h"
 #include "workstation/ValidationResultModel.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -15,6 +17,8 @@
 #include <QTreeView>
 
 #include <optional>
+#include <tuple>
+#include <utility>
 
 // The Validation screen on a real form record and the real validation, driven with the mouse and
 // the keyboard. Where a jump goes is what the screen asks of the main window.
@@ -41,6 +45,66 @@ TLight lightOf(QTreeView* List, int Row) {
     return TLight::None;
 }
 
+const QString VError = QStringLiteral("V error: must be corrected before lodgement");
+const QString Warning = QStringLiteral("Warning: does not affect lodgement");
+
+// A row of the list as assistive tools read it: its cells' names and descriptions.
+struct TSpokenRow {
+    QString Code;
+    QString Message;
+    QString CodeDescription;
+    QString MessageDescription;
+    bool operator==(const TSpokenRow&) const = default;
+};
+
+TSpokenRow spokenRow(QAccessibleTableInterface* Table, int Row) {
+    QAccessibleInterface* code = Table->cellAt(Row, 0);
+    QAccessibleInterface* message = Table->cellAt(Row, 1);
+    if (!code || !message)
+        return {};
+    return {code->text(QAccessible::Name), message->text(QAccessible::Name),
+            code->text(QAccessible::Description), message->text(QAccessible::Description)};
+}
+
+// What the list announced: each focus event as the row whose cell it names, by that row's code,
+// message and description as a screen reader reads them from the event.
+struct TAnnounced {
+    QString Code;
+    QString Message;
+    QString Description;
+    bool operator==(const TAnnounced&) const = default;
+};
+
+// Listens to the list's announcements for its lifetime, in place of the platform's
+// accessibility, which the headless platform does not have.
+class TAnnouncements {
+public:
+    TAnnouncements()
+        : FOld(TValidationResultList::SetAnnouncer([this](QAccessibleEvent& Event) {
+              QAccessibleInterface* cell = Event.accessibleInterface();
+              QAccessibleTableCellInterface* place = cell ? cell->tableCellInterface() : nullptr;
+              if (Event.type() != QAccessible::Focus || !place) {
+                  FHeard << TAnnounced{QStringLiteral("(not a focus event of a cell)"), {}, {}};
+                  return;
+              }
+              QAccessibleInterface* message =
+                  place->table()->tableInterface()->cellAt(place->rowIndex(), 1);
+              FHeard << TAnnounced{cell->text(QAccessible::Name),
+                                   message ? message->text(QAccessible::Name) : QString(),
+                                   cell->text(QAccessible::Description)};
+          })) {}
+    ~TAnnouncements() { TValidationResultList::SetAnnouncer(FOld); }
+    TAnnouncements(const TAnnouncements&) = delete;
+    TAnnouncements& operator=(const TAnnouncements&) = delete;
+
+    // What was heard since the last call.
+    QList<TAnnounced> Take() { return std::exchange(FHeard, {}); }
+
+private:
+    QList<TAnnounced> FHeard;
+    TValidationResultList::TAnnouncer FOld;
+};
+
 } // namespace
 
 class TestValidation : public ScreenTest<TfmValidation> {
@@ -61,6 +125,9 @@ private slots:
     void selectionSetsHelpContext();
     void upAndDownMoveThroughTheList();
     void longMessagesWrapAndFollowTheWidth();
+    void rowsAndLegendTellVErrorFromWarningInWords();
+    void everySelectionIsAnnouncedOnce_data();
+    void everySelectionIsAnnouncedOnce();
 
 private:
     TCU2004Validation FValidation;
@@ -327,6 +394,95 @@ void TestValidation::longMessagesWrapAndFollowTheWidth() {
     FScreen->resize(1300, 491);
     QTRY_COMPARE(list()->header()->sectionSize(1), list()->width() - 90 - 3);
     QTRY_VERIFY(rowHeight(1) < narrowHeight);
+}
+
+void TestValidation::rowsAndLegendTellVErrorFromWarningInWords() {
+    FForm.SetField(CUField::FamilyName, "Nguyennn");
+    FForm.SetField(CUField::TFN, "123 456 789");
+    showScreen();
+    QAccessibleTableInterface* table =
+        QAccessible::queryAccessibleInterface(list())->tableInterface();
+    QVERIFY(table);
+    const TSpokenRow rows[] = {
+        {"M501", "M501 - Name field contains repeated alphas (Family name)", Warning, Warning},
+        {"V20", "V20 - Invalid TFN", VError, VError},
+    };
+    QCOMPARE(table->rowCount(), 2);
+    for (int row = 0; row < 2; ++row)
+        QCOMPARE(spokenRow(table, row), rows[row]);
+
+    // The legend's lights, by name, with what the rows of their colour say.
+    const std::tuple<QLabel*, const char*, QString> lights[] = {
+        {FScreen->imgRedLight, "Red light", VError},
+        {FScreen->imgGreenLight, "Green light", Warning},
+    };
+    for (const auto& [picture, name, description] : lights) {
+        QAccessibleInterface* light = QAccessible::queryAccessibleInterface(picture);
+        QCOMPARE(light->role(), QAccessible::Graphic);
+        QCOMPARE(light->text(QAccessible::Name), QLatin1StringView(name));
+        QCOMPARE(light->text(QAccessible::Description), description);
+    }
+}
+
+void TestValidation::everySelectionIsAnnouncedOnce_data() {
+    QTest::addColumn<QStringList>("before"); // what leads up to the step listened to
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("row");    // selected afterwards
+    QTest::addColumn<bool>("heard"); // the step announces the row
+
+    // The list has taken the focus from the keyboard, as the main window gives it, and stands on
+    // the first row without selecting it. A step is a key, or an action and the row it acts on.
+    const QStringList none;
+    // clang-format off
+    QTest::newRow("first Down, on the row the list stands on") << none << "Down" << 0 << true;
+    QTest::newRow("Down after Down") << QStringList{"Down"} << "Down" << 1 << true;
+    QTest::newRow("Up after two Downs") << QStringList{"Down", "Down"} << "Up" << 0 << true;
+    QTest::newRow("click on the row the list stands on") << none << "click 0" << 0 << true;
+    QTest::newRow("click on another row") << none << "click 2" << 2 << true;
+    QTest::newRow("selection through the accessibility interface") << none << "select 2" << 2 << true;
+    QTest::newRow("Down after an accessible selection") << QStringList{"select 1"} << "Down" << 2 << true;
+    QTest::newRow("Down on the last row selects nothing new") << QStringList{"select 2"} << "Down" << 2 << false;
+    QTest::newRow("selection while the list has not the focus") << QStringList{"unfocus"} << "select 1" << 1 << false;
+    // clang-format on
+}
+
+void TestValidation::everySelectionIsAnnouncedOnce() {
+    QFETCH(QStringList, before);
+    QFETCH(QString, step);
+    QFETCH(int, row);
+    QFETCH(bool, heard);
+    showScreen();
+    const TAnnounced rows[] = {{"V20", "V20 - Invalid TFN", VError},
+                               {"M501", "M501 - Name field contains repeated alphas", Warning},
+                               {"V41A", "V41A - Title does not match sex code", VError}};
+    for (const TAnnounced& result : rows)
+        FScreen->AddError(result.Code.toStdString(), result.Message.toStdString(), "");
+    list()->setFocus(Qt::TabFocusReason);
+    QVERIFY(list()->hasFocus());
+    QAccessibleTableInterface* table =
+        QAccessible::queryAccessibleInterface(list())->tableInterface();
+    const auto take = [&](const QString& Step) {
+        const QStringList words = Step.split(u' ');
+        const int target = words.value(1).toInt();
+        if (words[0] == "Down" || words[0] == "Up")
+            QTest::keyClick(list(), words[0] == "Down" ? Qt::Key_Down : Qt::Key_Up);
+        else if (words[0] == "click")
+            clickRow(target);
+        else if (words[0] == "select")
+            QVERIFY(table->selectRow(target));
+        else if (words[0] == "unfocus")
+            FScreen->btnClose->setFocus(Qt::OtherFocusReason);
+    };
+    for (const QString& earlier : before)
+        take(earlier);
+
+    TAnnouncements announcements;
+    take(step);
+    QCOMPARE(announcements.Take(), heard ? QList<TAnnounced>{rows[row]} : QList<TAnnounced>{});
+    QVERIFY(FScreen->SelectedError());
+    QCOMPARE(QString::fromStdString(FScreen->SelectedError()->Code), rows[row].Code);
+    // The keyboard goes on from the selected row: the list stands on it.
+    QCOMPARE(list()->currentIndex().row(), row);
 }
 
 QTEST_MAIN(TestValidation)
