@@ -78,6 +78,8 @@ TChildForm::TChildForm(const QString& Title, int HelpContext, int BottomButtons,
     // its caption, and a check box ticked by an assistive tool is clicked.
     TComboBoxAccessible::Install();
     TCheckBoxAccessible::Install();
+    // A screen that takes the focus itself (its first control disabled) is announced by its title.
+    setAccessibleName(Title);
     // The screen paints its whole area in the button-face colour (paintEvent).
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette pal = palette();

@@ -251,16 +251,11 @@ bool TfmMain::LeaveBoxFor(TRoute Route) {
     if (!focused || !FCurrentScreen->isAncestorOf(focused))
         return FCurrentScreen->StoreUntypedChanges();
     const bool backToBox = RouteRow(Route).BackToBox;
-    // Moving the focus to the Help button makes the control run its leave handling: its own
-    // checks, the write of its group and the change notification. The toolkit moves the focus
-    // only inside the active window; otherwise the leave, and the return, are delivered to the
-    // control directly.
-    if (isActiveWindow()) {
-        btnSpecificHelp->setFocus(Qt::OtherFocusReason);
-    } else {
-        QFocusEvent leave(QEvent::FocusOut, Qt::OtherFocusReason);
-        QCoreApplication::sendEvent(focused, &leave);
-    }
+    // The leave is delivered to the control itself, which runs its own checks, the write of its
+    // group and the change notification. The focus does not really move: a screen reader hears
+    // no stop on the way (the route's own focus, or the box again, is the next it announces).
+    QFocusEvent leave(QEvent::FocusOut, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(focused, &leave);
     // A box whose checks failed has taken the focus back and said why; the route stops there.
     if (const auto* box = qobject_cast<TCustomNumEdit*>(focused); box && box->LeaveRefused())
         return false;
@@ -270,12 +265,8 @@ bool TfmMain::LeaveBoxFor(TRoute Route) {
         return false;
     if (!backToBox)
         return true;
-    if (isActiveWindow()) {
-        focused->setFocus(Qt::OtherFocusReason);
-    } else {
-        QFocusEvent enter(QEvent::FocusIn, Qt::OtherFocusReason);
-        QCoreApplication::sendEvent(focused, &enter);
-    }
+    QFocusEvent enter(QEvent::FocusIn, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(focused, &enter);
     return true;
 }
 

@@ -205,6 +205,8 @@ void TestChild::assistiveToolsHearTheCaptionAsNameAndTheValueAsValue() {
     }
     QCOMPARE(accessible(control("cbxTitle"))->text(QAccessible::Name), QStringLiteral("Title"));
     QCOMPARE(accessible(control("cbxTitle"))->role(), QAccessible::ComboBox);
+    // The screen itself, which holds the focus when its first control is disabled, by its title.
+    QCOMPARE(accessible(FScreen.get())->text(QAccessible::Name), QStringLiteral("Design"));
 }
 
 void TestChild::valuesSetWithoutTypingAreStoredAtTheNextLeave_data() {

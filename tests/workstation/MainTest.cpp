@@ -1609,10 +1609,11 @@ void TestMain::aSwitchFocusesOnlyWhereTheUserIsToWork() {
         return Widget == expected || expected->isAncestorOf(Widget);
     };
     QVERIFY2(onBox(stops.last().Widget), qPrintable(stops.last().Class));
+    // Leaving the old box moves no focus (a stop on the Help button was heard before), so the box
+    // is the only stop of the switch.
     for (const TStop& stop : stops) {
         QVERIFY2(!stop.Name.isEmpty(), qPrintable(stop.Class + " took the focus unnamed"));
-        if (stop.Widget && (stop.Widget == shown || shown->isAncestorOf(stop.Widget)))
-            QVERIFY2(onBox(stop.Widget), qPrintable(stop.Name + " took the focus first"));
+        QVERIFY2(onBox(stop.Widget), qPrintable(stop.Name + " took the focus first"));
     }
     QVERIFY(shown->findChildren<QCalendarWidget*>().isEmpty());
     QVERIFY(FMessages.isEmpty());
