@@ -178,7 +178,10 @@ QGroupBox* TChildForm::AddGroupBox(const QString& Name, const QString& Caption, 
     return box;
 }
 
-void TChildForm::ApplyTabOrder(QWidget* Container) {
+namespace {
+
+// The direct children of Container that have a designed tab order, in that order.
+QList<QWidget*> orderedChildren(QWidget* Container) {
     QList<QWidget*> ordered;
     for (QWidget* child : Container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (child->property("TabOrder").isValid())
@@ -186,10 +189,31 @@ void TChildForm::ApplyTabOrder(QWidget* Container) {
     std::stable_sort(ordered.begin(), ordered.end(), [](QWidget* a, QWidget* b) {
         return a->property("TabOrder").toInt() < b->property("TabOrder").toInt();
     });
-    for (qsizetype i = 1; i < ordered.size(); ++i)
-        QWidget::setTabOrder(ordered[i - 1], ordered[i]);
-    for (QWidget* child : ordered)
-        ApplyTabOrder(child);
+    return ordered;
+}
+
+// The controls Tab visits inside Container, group boxes opened in their place.
+void appendTabStops(QWidget* Container, QList<QWidget*>& Stops) {
+    for (QWidget* child : orderedChildren(Container)) {
+        if (orderedChildren(child).isEmpty()) {
+            if (child->focusPolicy() & Qt::TabFocus) // an empty group box is no stop
+                Stops << child;
+        } else {
+            appendTabStops(child, Stops);
+        }
+    }
+}
+
+} // namespace
+
+// The toolkit's chain links single widgets: ordering a group box moves it alone and leaves its
+// controls where they were made. So the controls themselves are chained end to end, and the
+// buttons, made before them, come after the last group's last control as designed.
+void TChildForm::ApplyTabOrder(QWidget* Container) {
+    QList<QWidget*> stops;
+    appendTabStops(Container, stops);
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
 }
 
 void TChildForm::FinishCreate() {
