@@ -43,6 +43,10 @@ QString ScreenTestBase::fieldText(int FieldNo) const {
 }
 
 void ScreenTestBase::showScreen() {
+    // Shown alone, the window would hand the focus to its first control, whose leave then
+    // stores; in the program the main window chooses (the first control, or the screen itself
+    // when that one is hidden or disabled). The tests start from the screen itself.
+    screen()->setFocus(Qt::OtherFocusReason);
     screen()->show();
     QVERIFY(QTest::qWaitForWindowActive(screen()));
 }
