@@ -1,5 +1,7 @@
 #include "controls/CustomNumEdit.h"
 
+#include "base/Nesting.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -77,18 +79,6 @@ QString fixedText(double Value, int Precision, int Digits) {
 QString generalText(double Value) {
     return printed("%.*g", 15, Value);
 }
-
-// Marks the box's own changes of its text, so that they are not taken for untyped text.
-class TOwnChange {
-public:
-    explicit TOwnChange(int& Depth) : FDepth(Depth) { ++FDepth; }
-    ~TOwnChange() { --FDepth; }
-    TOwnChange(const TOwnChange&) = delete;
-    TOwnChange& operator=(const TOwnChange&) = delete;
-
-private:
-    int& FDepth;
-};
 
 std::optional<double> parseNumber(const QString& Text) {
     const std::string s = Text.toStdString();
@@ -215,7 +205,7 @@ void TCustomNumEdit::SetValidChars(const QString& Value) {
 std::optional<double> TCustomNumEdit::ReadNumValue() {
     if (KindRow().Value == TValue::Stored)
         return FNumValue;
-    const TOwnChange own(FOwnChange);
+    const TNesting own(FOwnChange);
     if (text().indexOf(u'-', 1) >= 0)
         setText(QStringLiteral("-") + keepNumberChars(text(), false));
     const QString s = keepNumberChars(text(), true);
@@ -302,7 +292,7 @@ QString TCustomNumEdit::NumberText() const {
 }
 
 void TCustomNumEdit::FormatDisplay() {
-    const TOwnChange own(FOwnChange);
+    const TNesting own(FOwnChange);
     RoundForDisplay();
     const TNumericKind& kind = KindRow();
     switch (kind.Display) {
@@ -323,13 +313,13 @@ void TCustomNumEdit::FormatDisplay() {
 }
 
 void TCustomNumEdit::StripFormatting() {
-    const TOwnChange own(FOwnChange);
+    const TNesting own(FOwnChange);
     if (KindRow().Strip != TStrip::Never)
         setText(keepNumberChars(text(), true));
 }
 
 void TCustomNumEdit::AssignText(const QString& Value) {
-    const TOwnChange own(FOwnChange);
+    const TNesting own(FOwnChange);
     FUntypedText = false; // the box shows what the program set
     setText(Value);
     if (KindRow().Value == TValue::ReadOnAssign && ReadNumValue())
@@ -425,7 +415,7 @@ void TCustomNumEdit::focusInEvent(QFocusEvent* Event) {
 }
 
 void TCustomNumEdit::DoEnter() {
-    const TOwnChange own(FOwnChange);
+    const TNesting own(FOwnChange);
     FEntered = true;
     FUntypedText = false; // from now on the user's own text, checked when the box is left
     if (FChangeFocusColor)
@@ -454,7 +444,7 @@ void TCustomNumEdit::focusOutEvent(QFocusEvent* Event) {
 }
 
 void TCustomNumEdit::DoExit() {
-    const TOwnChange own(FOwnChange);
+    const TNesting own(FOwnChange);
     FLeaveRefused = false;
     if (FChangeFocusColor)
         SetFocusColours(false);
@@ -473,7 +463,7 @@ void TCustomNumEdit::DoExit() {
 bool TCustomNumEdit::LeaveUntyped() {
     if (!FUntypedText || FEntered)
         return true;
-    const TOwnChange own(FOwnChange);
+    const TNesting own(FOwnChange);
     FLeaveRefused = false;
     FLeaving = true;
     const bool accepted = UntypedCharsAccepted() && LeaveAccepted();

@@ -1,5 +1,6 @@
 #include "workstation/Child.h"
 
+#include "base/Nesting.h"
 #include "controls/ClickSwallower.h"
 #include "controls/FocusReason.h"
 #include "controls/FormText.h"
@@ -57,18 +58,6 @@ QToolButton* headerButton(QWidget* Parent, const QString& Name, QStyle::Standard
     button->setAccessibleName(AccessibleName);
     return button;
 }
-
-// Counts the nesting of an activity while it lives.
-class TNesting {
-public:
-    explicit TNesting(int& Depth) : FDepth(Depth) { ++FDepth; }
-    ~TNesting() { --FDepth; }
-    TNesting(const TNesting&) = delete;
-    TNesting& operator=(const TNesting&) = delete;
-
-private:
-    int& FDepth;
-};
 
 } // namespace
 

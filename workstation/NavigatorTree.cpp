@@ -1,29 +1,15 @@
 #include "workstation/NavigatorTree.h"
 
+#include "base/Nesting.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-namespace {
-
-// Marks the selection changes made while it lives as the tree's own.
-class TOwnSelection {
-public:
-    explicit TOwnSelection(int& Depth) : FDepth(Depth) { ++FDepth; }
-    ~TOwnSelection() { --FDepth; }
-    TOwnSelection(const TOwnSelection&) = delete;
-    TOwnSelection& operator=(const TOwnSelection&) = delete;
-
-private:
-    int& FDepth;
-};
-
-} // namespace
-
 TNavigatorTree::TNavigatorTree(QWidget* Parent) : QTreeWidget(Parent) {}
 
 void TNavigatorTree::ShowItem(QTreeWidgetItem* Item) {
-    const TOwnSelection own(FOwnSelection);
+    const TNesting own(FOwnSelection);
     if (Item)
         setCurrentItem(Item);
     else
@@ -48,31 +34,31 @@ void TNavigatorTree::ReportChoice() {
 }
 
 void TNavigatorTree::keyPressEvent(QKeyEvent* Event) {
-    const TOwnSelection own(FOwnSelection);
+    const TNesting own(FOwnSelection);
     QTreeWidget::keyPressEvent(Event);
 }
 
 void TNavigatorTree::mousePressEvent(QMouseEvent* Event) {
-    const TOwnSelection own(FOwnSelection);
+    const TNesting own(FOwnSelection);
     QTreeWidget::mousePressEvent(Event);
 }
 
 void TNavigatorTree::mouseMoveEvent(QMouseEvent* Event) {
-    const TOwnSelection own(FOwnSelection);
+    const TNesting own(FOwnSelection);
     QTreeWidget::mouseMoveEvent(Event);
 }
 
 void TNavigatorTree::mouseReleaseEvent(QMouseEvent* Event) {
-    const TOwnSelection own(FOwnSelection);
+    const TNesting own(FOwnSelection);
     QTreeWidget::mouseReleaseEvent(Event);
 }
 
 void TNavigatorTree::mouseDoubleClickEvent(QMouseEvent* Event) {
-    const TOwnSelection own(FOwnSelection);
+    const TNesting own(FOwnSelection);
     QTreeWidget::mouseDoubleClickEvent(Event);
 }
 
 void TNavigatorTree::focusInEvent(QFocusEvent* Event) {
-    const TOwnSelection own(FOwnSelection);
+    const TNesting own(FOwnSelection);
     QTreeWidget::focusInEvent(Event);
 }
