@@ -2,9 +2,7 @@
 
 #include "base/Nesting.h"
 
-#include <QFocusEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
+#include <QEvent>
 
 TNavigatorTree::TNavigatorTree(QWidget* Parent) : QTreeWidget(Parent) {}
 
@@ -33,32 +31,36 @@ void TNavigatorTree::ReportChoice() {
     emit itemChosen(selected.size() == 1 ? selected.front() : nullptr);
 }
 
-void TNavigatorTree::keyPressEvent(QKeyEvent* Event) {
-    const TNesting own(FOwnSelection);
-    QTreeWidget::keyPressEvent(Event);
+namespace {
+
+// The user's own input in the tree: what it selects is the tree's own doing, not a choice.
+bool isUserInput(QEvent::Type Type) {
+    switch (Type) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::FocusIn:
+        return true;
+    default:
+        return false;
+    }
 }
 
-void TNavigatorTree::mousePressEvent(QMouseEvent* Event) {
+} // namespace
+
+bool TNavigatorTree::event(QEvent* Event) {
+    if (!isUserInput(Event->type()))
+        return QTreeWidget::event(Event);
     const TNesting own(FOwnSelection);
-    QTreeWidget::mousePressEvent(Event);
+    return QTreeWidget::event(Event);
 }
 
-void TNavigatorTree::mouseMoveEvent(QMouseEvent* Event) {
+// The mouse reaches the items through the viewport.
+bool TNavigatorTree::viewportEvent(QEvent* Event) {
+    if (!isUserInput(Event->type()))
+        return QTreeWidget::viewportEvent(Event);
     const TNesting own(FOwnSelection);
-    QTreeWidget::mouseMoveEvent(Event);
-}
-
-void TNavigatorTree::mouseReleaseEvent(QMouseEvent* Event) {
-    const TNesting own(FOwnSelection);
-    QTreeWidget::mouseReleaseEvent(Event);
-}
-
-void TNavigatorTree::mouseDoubleClickEvent(QMouseEvent* Event) {
-    const TNesting own(FOwnSelection);
-    QTreeWidget::mouseDoubleClickEvent(Event);
-}
-
-void TNavigatorTree::focusInEvent(QFocusEvent* Event) {
-    const TNesting own(FOwnSelection);
-    QTreeWidget::focusInEvent(Event);
+    return QTreeWidget::viewportEvent(Event);
 }

@@ -25,12 +25,8 @@ signals:
 protected:
     void selectionChanged(const QItemSelection& Selected,
                           const QItemSelection& Deselected) override;
-    void keyPressEvent(QKeyEvent* Event) override;
-    void mousePressEvent(QMouseEvent* Event) override;
-    void mouseMoveEvent(QMouseEvent* Event) override;
-    void mouseReleaseEvent(QMouseEvent* Event) override;
-    void mouseDoubleClickEvent(QMouseEvent* Event) override;
-    void focusInEvent(QFocusEvent* Event) override;
+    bool event(QEvent* Event) override;
+    bool viewportEvent(QEvent* Event) override;
 
 private:
     void ReportChoice();
