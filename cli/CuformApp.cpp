@@ -3,7 +3,7 @@
 #include "cli/BatchArguments.h"
 #include "cli/BatchSummary.h"
 #include "cli/FormChecker.h"
-#include "cli/FormFileList.h"
+#include "engine/store/FormFileList.h"
 #include "cli/OrderedBatchRunner.h"
 #include "cli/ProgressBar.h"
 #include "cli/ValueEscapes.h"

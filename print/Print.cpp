@@ -1,11 +1,10 @@
 #include "print/Print.h"
 
-#include "base/AtomicFile.h"
 #include "controls/FormText.h"
 #include "controls/ShortDate.h"
 #include "engine/store/CU2004FormFileObject.h"
 #include "engine/store/CUFields.h"
-#include "print/PdfDocument.h"
+#include "print/PrintExport.h"
 
 #include <span>
 #include <string_view>
@@ -20,19 +19,6 @@
 #include <QPainter>
 
 namespace {
-
-GeneratedKind imageKind(std::string_view Format) {
-    // Each image format's own first bytes: only an older image of the format is replaced.
-    static constexpr std::pair<std::string_view, GeneratedKind> kinds[] = {
-        {"png", {"a PNG image", "\x89PNG"}},
-        {"jpeg", {"a JPEG image", "\xFF\xD8\xFF"}},
-        {"bmp", {"a BMP image", "BM"}},
-    };
-    for (const auto& [format, kind] : kinds)
-        if (format == Format)
-            return kind;
-    return {};
-}
 
 using TItem = TPrintReport::TItem;
 using TKind = TPrintReport::TItemKind;
@@ -410,88 +396,19 @@ void TdmPrintCU::Render(QPainter& Painter, QPagedPaintDevice& Device, bool NewPa
     }
 }
 
-bool TdmPrintCU::ExportPdf(const QString& Path, QString& Error) {
-    // Put together whole in memory, then written over any older file in one step.
+std::vector<TPrintReport::TPage> TdmPrintCU::Pages(const QPaintDevice& Measure) {
+    rptPrintCUBeforePrint();
+    return FReport.Paginate(Measure);
+}
+
+bool TdmPrintCU::ExportByName(const QString& Path, QString& Error) {
     try {
-        TPdfDocument document;
+        TPrintExport document(Path);
         document.Add(*this);
-        document.Write(Path.toLocal8Bit().toStdString());
+        document.Write();
         return true;
     } catch (const std::exception& e) {
         Error = QString::fromLocal8Bit(e.what());
         return false;
     }
-}
-
-QString TdmPrintCU::PageImagePath(const QString& Path, int Page) {
-    if (Page <= 1)
-        return Path;
-    const QFileInfo info(Path);
-    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
-    const QString base = Path.left(Path.size() - suffix.size());
-    return base + QStringLiteral("-%1").arg(Page) + suffix;
-}
-
-bool TdmPrintCU::ExportImages(const QString& Path, const char* Format, int Dpi, QString& Error) {
-    rptPrintCUBeforePrint();
-    const double dotsPerMm = Dpi / 25.4;
-    QImage measure(1, 1, QImage::Format_RGB32);
-    measure.setDotsPerMeterX(qRound(dotsPerMm * 1000));
-    measure.setDotsPerMeterY(qRound(dotsPerMm * 1000));
-    const std::vector<TPrintReport::TPage> pages = FReport.Paginate(measure);
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        QImage image(qRound(TPrintReport::PageWidth * dotsPerMm),
-                     qRound(TPrintReport::PageHeight * dotsPerMm), QImage::Format_RGB32);
-        image.setDotsPerMeterX(measure.dotsPerMeterX());
-        image.setDotsPerMeterY(measure.dotsPerMeterY());
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setRenderHint(QPainter::TextAntialiasing);
-            painter.translate(TPrintReport::Margin * dotsPerMm, TPrintReport::Margin * dotsPerMm);
-            TPrintReport::PaintPage(painter, pages[i]);
-        }
-        // Encoded in memory and written as every generated file is: a link planted at the name
-        // is replaced, never followed, and nothing but an older file is replaced.
-        const QString path = PageImagePath(Path, int(i) + 1);
-        QBuffer encoded;
-        encoded.open(QIODevice::WriteOnly);
-        QImageWriter writer(&encoded, Format);
-        if (!writer.write(image)) {
-            Error = QStringLiteral("The image %1 cannot be written: %2")
-                        .arg(path, writer.errorString());
-            return false;
-        }
-        const QByteArray& bytes = encoded.data();
-        try {
-            WriteGeneratedFile(path.toLocal8Bit().toStdString(),
-                               std::string_view(bytes.constData(), std::size_t(bytes.size())),
-                               imageKind(Format));
-        } catch (const std::exception& e) {
-            Error = QString::fromLocal8Bit(e.what());
-            return false;
-        }
-    }
-    return true;
-}
-
-QString TdmPrintCU::ExportFilter() {
-    return QStringLiteral("PDF document (*.pdf);;PNG image (*.png);;JPEG image (*.jpg *.jpeg);;"
-                          "BMP image (*.bmp)");
-}
-
-bool TdmPrintCU::ExportByName(const QString& Path, QString& Error) {
-    const QString suffix = QFileInfo(Path).suffix().toLower();
-    if (suffix == u"pdf")
-        return ExportPdf(Path, Error);
-    static const std::pair<const char*, const char*> images[] = {
-        {"png", "png"}, {"jpg", "jpeg"}, {"jpeg", "jpeg"}, {"bmp", "bmp"}};
-    for (auto [extension, format] : images)
-        if (suffix == QLatin1StringView(extension))
-            return ExportImages(Path, format, ImageDpi, Error);
-    Error = QStringLiteral("The form can be exported to PDF (.pdf) or to PNG (.png), JPEG (.jpg) "
-                           "or BMP (.bmp) images, not to %1.")
-                .arg(QFileInfo(Path).fileName());
-    return false;
 }

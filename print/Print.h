@@ -6,6 +6,7 @@
 #include <QString>
 
 class QPagedPaintDevice;
+class QPaintDevice;
 class QPainter;
 class TCU2004FormFileObject;
 
@@ -29,17 +30,12 @@ public:
     void rptPrintCUBeforePrint();
     const TPrintReport& rptPrintCU() const { return FReport; }
 
-    // Writes the copy as a PDF file; text stays text. False, with Error set, on failure.
-    bool ExportPdf(const QString& Path, QString& Error);
-    // Writes each page as an image (PNG, JPEG or BMP, by Format) at Dpi dots per inch: the first
-    // page to Path, each further page beside it with "-2", "-3" ... before the extension.
-    bool ExportImages(const QString& Path, const char* Format, int Dpi, QString& Error);
-    // Exports by the file name's extension: .pdf, .png, .jpg or .jpeg, or .bmp (images at
-    // ImageDpi). False, with Error set, for another extension or a failed write.
+    // Exports the copy to a file of the kind its name's extension names (TPrintExport). False,
+    // with Error set, for a kind there is not or a failed write.
     bool ExportByName(const QString& Path, QString& Error);
-    static constexpr int ImageDpi = 150;
-    // The file types ExportByName writes, as a file dialog's filter.
-    static QString ExportFilter();
+
+    // Fills the report and lays it out into pages, measuring text as Measure draws it.
+    std::vector<TPrintReport::TPage> Pages(const QPaintDevice& Measure);
 
     // Paints every page on Device through Painter; with NewPageFirst the copy begins on a new
     // page (the next form of a document of several).
@@ -47,8 +43,6 @@ public:
 
     // Gives a printer or PDF writer the report's paper and margins.
     static void SetUpPage(QPagedPaintDevice& Device);
-    // The file name of page Page (counted from 1) of an image export to Path.
-    static QString PageImagePath(const QString& Path, int Page);
 
 private:
     TPrintReport FReport;

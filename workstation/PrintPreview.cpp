@@ -1,5 +1,6 @@
 #include "workstation/PrintPreview.h"
 
+#include "print/PrintExport.h"
 #include "workstation/MessageDialogs.h"
 
 #include <QAction>
@@ -25,7 +26,7 @@ void TPrintPreview::addExportAction(QPrintPreviewDialog& Dialog) {
     action->setToolTip(QObject::tr("Export to a PDF document or an image"));
     QObject::connect(action, &QAction::triggered, &Dialog, [this, &Dialog] {
         const QString path = QFileDialog::getSaveFileName(&Dialog, QObject::tr("Export the form"),
-                                                          QString(), TdmPrintCU::ExportFilter());
+                                                          QString(), TPrintExport::Filter());
         QString error;
         if (!path.isEmpty() && !FPrint.ExportByName(path, error))
             ShowMessage(&Dialog, QMessageBox::Critical, error);

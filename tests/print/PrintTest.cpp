@@ -1,4 +1,5 @@
 #include "print/Print.h"
+#include "print/PrintExport.h"
 
 #include "engine/store/CU2004FormFileObject.h"
 #include "engine/store/CUFields.h"
@@ -177,7 +178,7 @@ std::vector<TPdfPage> TestPrint::printPdf() {
     print.FPrintTime = QDateTime(QDate(2004, 7, 9), QTime(14, 5, 6));
     const QString path = QString::fromStdString(FDir.path("copy.pdf"));
     QString error;
-    if (!print.ExportPdf(path, error))
+    if (!print.ExportByName(path, error))
         qFatal("%s", qPrintable(error));
     return readPdf(path);
 }
@@ -451,7 +452,7 @@ void TestPrint::imagesOfEachPage() {
     QVERIFY2(print.ExportByName(path, error), qPrintable(error));
     // The individual's two pages: the first under the name given, the second beside it.
     for (int page = 1; page <= 2; ++page) {
-        QImageReader reader(TdmPrintCU::PageImagePath(path, page));
+        QImageReader reader(TPrintExport::PageImagePath(path, page));
         QCOMPARE(reader.format(), format);
         const QImage image = reader.read();
         QCOMPARE(image.size(), QSize(1240, 1754)); // A4 at 150 dots per inch
@@ -459,7 +460,7 @@ void TestPrint::imagesOfEachPage() {
         QVERIFY(image.convertToFormat(QImage::Format_Grayscale8) !=
                 QImage(image.size(), QImage::Format_Grayscale8));
     }
-    QVERIFY(!QFileInfo::exists(TdmPrintCU::PageImagePath(path, 3)));
+    QVERIFY(!QFileInfo::exists(TPrintExport::PageImagePath(path, 3)));
 }
 
 void TestPrint::exportRefusesAnUnknownKind() {

@@ -1,4 +1,4 @@
-#include "cli/FormFileList.h"
+#include "engine/store/FormFileList.h"
 
 #include "engine/store/FormLoading.h"
 
