@@ -244,3 +244,33 @@ void TPrintReport::PaintPage(QPainter& Painter, const TPage& Page) {
     }
     Painter.restore();
 }
+
+std::vector<TPrintReport::TTextRun> TPrintReport::TextRuns(const TPage& Page,
+                                                           const QPaintDevice& Device) {
+    std::vector<TTextRun> runs;
+    for (const auto& [item, lines] : Page) {
+        const QFont font = FontOf(item);
+        const QPointF corner = item.Place.topLeft();
+        switch (item.Kind) {
+        case TItemKind::Text:
+            runs.push_back({item.Text, font, corner, item.Place.width(), item.Centred});
+            break;
+        case TItemKind::Box:
+            runs.push_back({item.Text, font, corner + QPointF(BoxInset, BoxInset)});
+            break;
+        case TItemKind::Memo: {
+            const double step = lineHeight(font, Device);
+            QPointF at = corner + QPointF(MemoInsetX, MemoInsetY);
+            for (const QString& line : lines) {
+                runs.push_back({line, font, at});
+                at.ry() += step;
+            }
+            break;
+        }
+        case TItemKind::Line:
+        case TItemKind::CheckBox:
+            break;
+        }
+    }
+    return runs;
+}

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -74,11 +75,25 @@ public:
     TSection PageFooter;
     std::vector<TSection> Details;
 
+    // A text as a page prints it: where it starts, in millimetres from the printable area's top
+    // left, in which font, and the width it is centred in when Centred.
+    struct TTextRun {
+        QString Text;
+        QFont Font;
+        QPointF TopLeft;
+        double Width = 0;
+        bool Centred = false;
+    };
+
     // Lays the report out into pages, measuring text as it will be drawn on Device.
     std::vector<TPage> Paginate(const QPaintDevice& Device) const;
 
     // Draws one page with the painter's origin at the printable area's top left.
     static void PaintPage(QPainter& Painter, const TPage& Page);
+
+    // Every text Page prints (captions, box values, memo lines; not the ticks), in the order it
+    // is drawn, placed as PaintPage places it on Device.
+    static std::vector<TTextRun> TextRuns(const TPage& Page, const QPaintDevice& Device);
 
     // The font of an item as the report prints it.
     static QFont FontOf(const TItem& Item);

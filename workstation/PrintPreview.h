@@ -2,14 +2,20 @@
 
 // Whoever shows the preview sets up the copy it shows.
 #include "print/Print.h"
+#include "print/PrintFind.h"
 
+#include <vector>
+
+class QPrinter;
 class QPrintPreviewDialog;
+class QPrintPreviewWidget;
 class QWidget;
+class TPreviewFindBar;
 
 // The printed form in a preview window, maximised with the page's width filling it, from which
-// the user prints it on a system printer (or to a file) or exports it to PDF or an image. The
-// copy itself, and every export, is the print library's; only the window and its dialogs are
-// here.
+// the user prints it on a system printer (or to a file), exports it to any kind the print library
+// writes, or finds a text on its pages (Ctrl+F). The copy itself, and every export, is the print
+// library's; only the window and its dialogs are here.
 class TPrintPreview {
 public:
     // Print: set up for the form to show; not owned, and used only while the window is open.
@@ -20,7 +26,23 @@ public:
 
 private:
     TdmPrintCU& FPrint;
+    // The pages as the preview last laid them out, with what the find bar found on them.
+    std::vector<TPrintReport::TPage> FPages;
+    const QPrinter* FPreviewPrinter = nullptr;
+    QPrintPreviewWidget* FView = nullptr;
+    TPreviewFindBar* FFindBar = nullptr;
+    QString FSearched;
+    std::vector<TPrintFind::TFound> FFound;
+    int FCurrent = -1; // the found text marked on its page; -1 for none
 
-    // Adds "Export" to the preview's tool bar: to PDF or an image, by the name chosen.
+    void paintPages(QPrinter& Printer);
+    // Replaces the preview's own Print, which would print the page marks of a search.
+    void addPrintAction(QPrintPreviewDialog& Dialog);
+    // Opens the system's print dialog and prints the copy on the printer chosen there.
+    void print(QWidget& Parent);
+    // Adds "Export" to the preview's tool bar: to any kind the print library writes.
     void addExportAction(QPrintPreviewDialog& Dialog);
+    void addFindBar(QPrintPreviewDialog& Dialog);
+    void find(const QString& Text, bool Forward);
+    void clearMark();
 };

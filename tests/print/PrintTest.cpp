@@ -1,5 +1,6 @@
 #include "print/Print.h"
 #include "print/PrintExport.h"
+#include "print/PrintFind.h"
 
 #include "engine/store/CU2004FormFileObject.h"
 #include "engine/store/CUFields.h"
@@ -152,6 +153,7 @@ private slots:
     void imagesOfEachPage_data();
     void imagesOfEachPage();
     void exportRefusesAnUnknownKind();
+    void findsATextWhereThePageShowsIt();
     void exportReplacesOnlyAFileOfItsOwnKind_data();
     void exportReplacesOnlyAFileOfItsOwnKind();
 
@@ -470,6 +472,44 @@ void TestPrint::exportRefusesAnUnknownKind() {
     QVERIFY(!print.ExportByName(QString::fromStdString(FDir.path("copy.doc")), error));
     QVERIFY(error.contains(QStringLiteral("copy.doc")));
     QVERIFY(!QFileInfo::exists(QString::fromStdString(FDir.path("copy.doc"))));
+}
+
+void TestPrint::findsATextWhereThePageShowsIt() {
+    const auto printed = printPdf(); // the individual's two pages
+    TdmPrintCU print;
+    print.FFormFile = &FForm;
+    QImage measure(1, 1, QImage::Format_RGB32);
+    measure.setDotsPerMeterX(qRound(1200 / 0.0254));
+    measure.setDotsPerMeterY(qRound(1200 / 0.0254));
+    const auto pages = print.Pages(measure);
+    QCOMPARE(pages.size(), printed.size());
+
+    // In any letter case, on the page the text is printed on, over the text as the PDF has it:
+    // the client's surname on the first page, the contact only overleaf.
+    const struct {
+        const char* Searched;
+        const char* Printed;
+    } cases[] = {{"nguyen", "Nguyen"},
+                 {"SAM TAYLOR", "Sam Taylor"},
+                 {"Agent's signature", "Agent's signature"}};
+    for (const auto& [searched, printedAs] : cases) {
+        const auto found = TPrintFind::Find(pages, QString::fromUtf8(searched), measure);
+        const auto inPdf = findAll(printed, QString::fromUtf8(printedAs));
+        QCOMPARE(found.size(), inPdf.size());
+        QCOMPARE(found.front().Page, inPdf.front().Page);
+        const QPointF corner = found.front().Place.topLeft();
+        QVERIFY2(std::abs(corner.x() + TPrintReport::Margin - inPdf.front().X) < 0.5, searched);
+        QVERIFY2(std::abs(corner.y() + TPrintReport::Margin - inPdf.front().Y) < 1.5, searched);
+    }
+    QCOMPARE(TPrintFind::Find(pages, QStringLiteral("Sam Taylor"), measure).front().Page, 1);
+    // Every occurrence, in reading order.
+    const auto dates = TPrintFind::Find(pages, QStringLiteral("date"), measure);
+    QCOMPARE(dates.size(), std::size_t(3)); // Date Of Birth, and the two signatures' dates
+    QVERIFY(std::is_sorted(dates.begin(), dates.end(), [](const auto& A, const auto& B) {
+        return A.Page < B.Page || (A.Page == B.Page && A.Place.top() < B.Place.top() - 0.1);
+    }));
+    QVERIFY(TPrintFind::Find(pages, QStringLiteral("no such text"), measure).empty());
+    QVERIFY(TPrintFind::Find(pages, QString(), measure).empty());
 }
 
 void TestPrint::exportReplacesOnlyAFileOfItsOwnKind_data() {

@@ -10,8 +10,10 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -27,6 +29,7 @@ private slots:
 
     void exportWritesTheFileChosenOrSaysWhyNot_data();
     void exportWritesTheFileChosenOrSaysWhyNot();
+    void findBarMovesToTheTextsPageAndMarksIt();
 
 private:
     TempDir FDir;
@@ -111,6 +114,94 @@ void TestPrintPreview::exportWritesTheFileChosenOrSaysWhyNot() {
         QVERIFY2(FMessages.isEmpty(), qPrintable(FMessages.join(u'\n')));
         QVERIFY(TempDir::readBytes(path).starts_with(startsWith.toStdString()));
     }
+}
+
+namespace {
+
+// Pixels of the find mark: the highlighter's yellow over white paper.
+int markedPixels(QWidget& View) {
+    const QImage image = View.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            count += colour.red() > 235 && colour.green() > 200 && colour.green() < 245 &&
+                     colour.blue() > 110 && colour.blue() < 180;
+        }
+    return count;
+}
+
+// What the user sees after searching for a text: the bar's answer, the page in view, the mark.
+struct TSeen {
+    QString Result;
+    int Page = 0;
+    bool Marked = false;
+};
+
+} // namespace
+
+void TestPrintPreview::findBarMovesToTheTextsPageAndMarksIt() {
+    TdmPrintCU print;
+    print.FFormFile = &FForm; // an individual: the contact and signatures go overleaf
+
+    bool ran = false;
+    bool barOpened = false;
+    bool focusInBar = false;
+    std::vector<TSeen> seen;
+    bool barClosed = false;
+    bool previewStillOpen = false;
+    bool markGone = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!preview || !QTest::qWaitForWindowActive(preview))
+            return;
+        auto* view = preview->findChild<QPrintPreviewWidget*>();
+        ran = view && QTest::qWaitFor([&] { return view->pageCount() == 2; });
+        QTest::keyClick(preview, Qt::Key_F, Qt::ControlModifier);
+        auto* bar = preview->findChild<QWidget*>(QStringLiteral("findBar"));
+        auto* text = preview->findChild<QLineEdit*>(QStringLiteral("edtFind"));
+        auto* result = preview->findChild<QLabel*>(QStringLiteral("lblFindResult"));
+        barOpened = bar && bar->isVisible();
+        focusInBar = text && QTest::qWaitFor([&] { return text->hasFocus(); });
+        if (!ran || !barOpened || !focusInBar || !result) {
+            preview->reject();
+            return;
+        }
+        for (const char* search : {"nguyen", "SAM TAYLOR", "no such text"}) {
+            text->selectAll();
+            QTest::keyClicks(text, QString::fromUtf8(search));
+            QTest::keyClick(text, Qt::Key_Return);
+            QTest::qWait(50); // the pages are drawn again with the mark
+            seen.push_back({result->text(), view->currentPage(), markedPixels(*view) > 20});
+        }
+        // Back to a marked text, then Escape: the bar closes and the preview stays.
+        text->selectAll();
+        QTest::keyClicks(text, QStringLiteral("Nguyen"));
+        QTest::keyClick(text, Qt::Key_Return);
+        QTest::keyClick(text, Qt::Key_Escape);
+        barClosed = !bar->isVisible();
+        previewStillOpen = preview->isVisible();
+        QTest::qWait(50);
+        markGone = markedPixels(*view) == 0;
+        preview->reject();
+    });
+    TPrintPreview(print).Show(nullptr);
+
+    QVERIFY(ran);
+    QVERIFY(barOpened);
+    QVERIFY(focusInBar);
+    QCOMPARE(seen.size(), std::size_t(3));
+    QCOMPARE(seen[0].Result, QStringLiteral("1 of 1"));
+    QCOMPARE(seen[0].Page, 1);
+    QVERIFY(seen[0].Marked);
+    QCOMPARE(seen[1].Result, QStringLiteral("1 of 1"));
+    QCOMPARE(seen[1].Page, 2); // found only overleaf
+    QVERIFY(seen[1].Marked);
+    QCOMPARE(seen[2].Result, QStringLiteral("Not found"));
+    QVERIFY(!seen[2].Marked);
+    QVERIFY(barClosed);
+    QVERIFY(previewStillOpen);
+    QVERIFY(markGone);
 }
 
 QTEST_MAIN(TestPrintPreview)
