@@ -17,7 +17,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 if [ "${1:-}" = "--in-session" ]; then
     workstation=$2 cuform=$3 work=$4
     # The server picks a free display itself, so tests running at the same time never meet.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" \
+    # -noreset: a moment with no client (a probe has left, the program is not yet connected)
+    # must not start the server afresh, which drops the accessibility bus's address from the
+    # root window and the connections being made.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$work/display" \
         > "$work/xvfb.log" 2>&1 &
     server=$!
     for _ in $(seq 100); do
@@ -46,6 +49,15 @@ if [ "${1:-}" = "--in-session" ]; then
     /usr/bin/python3 "$here/atspi-checks.py" --form "$work/1234.FRM" --cuform "$cuform" \
         --log "$work/workstation.log" "$workstation" RETURN=1234 "DIR=$work"
     status=$?
+    # A display lost under the program is the machine's trouble, not the program's: the caller
+    # says so and runs the checks once more on a new display.
+    if [ $status -ne 0 ] && { ! kill -0 "$server" 2>/dev/null ||
+        grep -q "X11 connection broke" "$work/workstation.log" 2>/dev/null; }; then
+        echo "atspi-test: the virtual display was lost (server $(kill -0 "$server" 2>/dev/null &&
+            echo running || echo gone)); its log:"
+        cat "$work/xvfb.log"
+        status=75
+    fi
     kill "$bus" "$wm" 2>/dev/null
     wait "$bus" "$wm" 2>/dev/null
     kill "$server" 2>/dev/null
@@ -79,9 +91,22 @@ cp "$sample" "$work/1234.FRM"
 
 # The session's errors (among them the bus daemon's note that it may not raise its file limit)
 # are shown only when the test fails.
-timeout 110 dbus-run-session -- "$0" --in-session "$workstation" "$cuform" "$work" \
-    2> "$work/session.log"
+run_session() {
+    rm -rf "$work/display" "$work/workstation.log" "$work/station" "$work/registry.reg"
+    cp "$work/prepared.FRM" "$work/1234.FRM"
+    timeout 110 dbus-run-session -- "$0" --in-session "$workstation" "$cuform" "$work" \
+        2> "$work/session.log"
+}
+cp "$work/1234.FRM" "$work/prepared.FRM"
+run_session
 status=$?
+if [ $status -eq 75 ]; then
+    echo "--- workstation output of the run that lost its display"
+    cat "$work/workstation.log" 2>/dev/null
+    echo "atspi-test: running the checks again on a new display"
+    run_session
+    status=$?
+fi
 if [ $status -ne 0 ]; then
     echo "--- workstation output"
     cat "$work/workstation.log" 2>/dev/null
