@@ -10,6 +10,9 @@
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPainter>
@@ -136,7 +139,34 @@ void TPrintPreview::find(const QString& Text, bool Forward) {
         return;
     FView->updatePreview();
     if (FCurrent >= 0)
-        FView->setCurrentPage(FFound[std::size_t(FCurrent)].Page + 1);
+        showFound(FFound[std::size_t(FCurrent)]);
+}
+
+void TPrintPreview::showFound(const TPrintFind::TFound& Found) {
+    FView->setCurrentPage(Found.Page + 1);
+    // The preview tells its tool bar of a new page only when the user scrolls to one: the page
+    // number there follows the text found too.
+    emit FView->previewChanged();
+    // The page's top is now in view; the text may be further down. The preview draws each page
+    // as an item of its scene, in printer dots from the paper's corner, one below the other.
+    auto* pageView = FView->findChild<QGraphicsView*>();
+    if (!pageView || !pageView->scene() || !FPreviewPrinter)
+        return;
+    std::vector<QGraphicsItem*> pages;
+    for (QGraphicsItem* item : pageView->scene()->items())
+        if (!item->parentItem())
+            pages.push_back(item);
+    if (Found.Page >= int(pages.size()))
+        return;
+    std::sort(pages.begin(), pages.end(),
+              [](const QGraphicsItem* A, const QGraphicsItem* B) { return A->y() < B->y(); });
+    const double dotsPerMm = FPreviewPrinter->resolution() / 25.4;
+    const QRectF onPaper = Found.Place.translated(TPrintReport::Margin, TPrintReport::Margin);
+    const QRectF inDots(onPaper.left() * dotsPerMm, onPaper.top() * dotsPerMm,
+                        onPaper.width() * dotsPerMm, onPaper.height() * dotsPerMm);
+    // Well inside the window, not at its very edge.
+    pageView->ensureVisible(pages[std::size_t(Found.Page)]->mapRectToScene(inDots), 50,
+                            pageView->viewport()->height() / 3);
 }
 
 void TPrintPreview::clearMark() {

@@ -44,5 +44,7 @@ private:
     void addExportAction(QPrintPreviewDialog& Dialog);
     void addFindBar(QPrintPreviewDialog& Dialog);
     void find(const QString& Text, bool Forward);
+    // Brings the found text into view: its page, and the text on it.
+    void showFound(const TPrintFind::TFound& Found);
     void clearMark();
 };

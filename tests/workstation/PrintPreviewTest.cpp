@@ -167,7 +167,9 @@ void TestPrintPreview::findBarMovesToTheTextsPageAndMarksIt() {
             preview->reject();
             return;
         }
-        for (const char* search : {"nguyen", "SAM TAYLOR", "no such text"}) {
+        // The surname at the top of the first page, a suburb far down it (out of the first view),
+        // the contact only overleaf, and a text nowhere.
+        for (const char* search : {"nguyen", "dapto", "SAM TAYLOR", "no such text"}) {
             text->selectAll();
             QTest::keyClicks(text, QString::fromUtf8(search));
             QTest::keyClick(text, Qt::Key_Return);
@@ -190,15 +192,14 @@ void TestPrintPreview::findBarMovesToTheTextsPageAndMarksIt() {
     QVERIFY(ran);
     QVERIFY(barOpened);
     QVERIFY(focusInBar);
-    QCOMPARE(seen.size(), std::size_t(3));
-    QCOMPARE(seen[0].Result, QStringLiteral("1 of 1"));
-    QCOMPARE(seen[0].Page, 1);
-    QVERIFY(seen[0].Marked);
-    QCOMPARE(seen[1].Result, QStringLiteral("1 of 1"));
-    QCOMPARE(seen[1].Page, 2); // found only overleaf
-    QVERIFY(seen[1].Marked);
-    QCOMPARE(seen[2].Result, QStringLiteral("Not found"));
-    QVERIFY(!seen[2].Marked);
+    QCOMPARE(seen.size(), std::size_t(4));
+    for (std::size_t i = 0; i < 3; ++i) {
+        QCOMPARE(seen[i].Result, QStringLiteral("1 of 1"));
+        QCOMPARE(seen[i].Page, i < 2 ? 1 : 2);
+        QVERIFY2(seen[i].Marked, "the text found is not marked where the window shows it");
+    }
+    QCOMPARE(seen[3].Result, QStringLiteral("Not found"));
+    QVERIFY(!seen[3].Marked);
     QVERIFY(barClosed);
     QVERIFY(previewStillOpen);
     QVERIFY(markGone);
