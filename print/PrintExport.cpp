@@ -1,6 +1,8 @@
 #include "print/PrintExport.h"
 
+#include "print/GifExport.h"
 #include "print/Print.h"
+#include "print/XlsxExport.h"
 
 #include "base/AtomicFile.h"
 #include "base/Exceptions.h"
@@ -77,6 +79,8 @@ constexpr std::string_view PdfExtensions[] = {"pdf"};
 constexpr std::string_view PngExtensions[] = {"png"};
 constexpr std::string_view JpegExtensions[] = {"jpg", "jpeg"};
 constexpr std::string_view BmpExtensions[] = {"bmp"};
+constexpr std::string_view XlsxExtensions[] = {"xlsx"};
+constexpr std::string_view GifExtensions[] = {"gif"};
 
 using TFormat = TPrintExport::TFormat;
 using TKind = TFormat::TKind;
@@ -85,6 +89,12 @@ using TKind = TFormat::TKind;
 // bytes let an older export be replaced and nothing else.
 const TFormat Formats[] = {
     {TKind::Pdf, PdfExtensions, "PDF document", "PDF", {"a PDF document", "%PDF-"}},
+    {TKind::Document,
+     XlsxExtensions,
+     "Excel workbook",
+     "Excel",
+     {"an Excel workbook", "PK\x03\x04"},
+     TXlsxExport::Xlsx},
     {TKind::Image,
      PngExtensions,
      "PNG image",
@@ -92,6 +102,13 @@ const TFormat Formats[] = {
      {"a PNG image", "\x89PNG"},
      nullptr,
      qtImage<Png>},
+    {TKind::Image,
+     GifExtensions,
+     "GIF image",
+     "GIF",
+     {"a GIF image", "GIF8"},
+     nullptr,
+     TGifExport::Gif},
     {TKind::Image,
      JpegExtensions,
      "JPEG image",

@@ -152,6 +152,7 @@ private slots:
     void reasonsLongerThanAPageGoOnOverleafWithNothingLost();
     void imagesOfEachPage_data();
     void imagesOfEachPage();
+    void gifPagesLookAsThePngPages();
     void exportRefusesAnUnknownKind();
     void findsATextWhereThePageShowsIt();
     void exportReplacesOnlyAFileOfItsOwnKind_data();
@@ -441,6 +442,7 @@ void TestPrint::imagesOfEachPage_data() {
     QTest::newRow("PNG") << "copy.png" << QByteArray("png");
     QTest::newRow("JPEG") << "copy.jpg" << QByteArray("jpeg");
     QTest::newRow("BMP") << "copy.bmp" << QByteArray("bmp");
+    QTest::newRow("GIF") << "copy.gif" << QByteArray("gif");
 }
 
 void TestPrint::imagesOfEachPage() {
@@ -463,6 +465,38 @@ void TestPrint::imagesOfEachPage() {
                 QImage(image.size(), QImage::Format_Grayscale8));
     }
     QVERIFY(!QFileInfo::exists(TPrintExport::PageImagePath(path, 3)));
+}
+
+void TestPrint::gifPagesLookAsThePngPages() {
+    FForm.BuildTagList();
+    TdmPrintCU print;
+    print.FFormFile = &FForm;
+    print.FNoVErrors = false; // the red warning too: the palette must hold its colours
+    print.FPrintTime = QDateTime(QDate(2004, 7, 9), QTime(14, 5, 6));
+    const QString png = QString::fromStdString(FDir.path("copy.png"));
+    const QString gif = QString::fromStdString(FDir.path("copy.gif"));
+    QString error;
+    QVERIFY2(print.ExportByName(png, error), qPrintable(error));
+    QVERIFY2(print.ExportByName(gif, error), qPrintable(error));
+    for (int page = 1; page <= 2; ++page) {
+        const QImage expected =
+            QImage(TPrintExport::PageImagePath(png, page)).convertToFormat(QImage::Format_RGB32);
+        const QImage actual =
+            QImage(TPrintExport::PageImagePath(gif, page)).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(actual.size(), expected.size());
+        // The warning's pinks and the text's greys are more colours than GIF holds; they lose
+        // their lowest bit, not more.
+        int worst = 0;
+        for (int y = 0; y < expected.height(); ++y) {
+            const auto* want = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
+            const auto* got = reinterpret_cast<const QRgb*>(actual.constScanLine(y));
+            for (int x = 0; x < expected.width(); ++x)
+                worst = std::max({worst, std::abs(qRed(want[x]) - qRed(got[x])),
+                                  std::abs(qGreen(want[x]) - qGreen(got[x])),
+                                  std::abs(qBlue(want[x]) - qBlue(got[x]))});
+        }
+        QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
+    }
 }
 
 void TestPrint::exportRefusesAnUnknownKind() {
@@ -523,6 +557,10 @@ void TestPrint::exportReplacesOnlyAFileOfItsOwnKind_data() {
     QTest::newRow("JPEG over a PNG") << "copy.jpg" << QByteArray("\x89PNG\r\n") << false;
     QTest::newRow("PDF over an older PDF") << "copy.pdf" << QByteArray("%PDF-1.4\n") << true;
     QTest::newRow("BMP over an older BMP") << "copy.bmp" << QByteArray("BM old") << true;
+    QTest::newRow("GIF over a PNG") << "copy.gif" << QByteArray("\x89PNG\r\n") << false;
+    QTest::newRow("workbook over a form") << "copy.xlsx" << form << false;
+    QTest::newRow("workbook over an older workbook")
+        << "copy.xlsx" << QByteArray("PK\x03\x04 old") << true;
 }
 
 void TestPrint::exportReplacesOnlyAFileOfItsOwnKind() {
