@@ -3,10 +3,10 @@
 #include "cli/BatchArguments.h"
 #include "cli/BatchSummary.h"
 #include "cli/FormChecker.h"
-#include "engine/store/FormFileList.h"
 #include "cli/OrderedBatchRunner.h"
 #include "cli/ProgressBar.h"
 #include "cli/ValueEscapes.h"
+#include "engine/store/FormFileList.h"
 
 #include "base/Exceptions.h"
 #include "base/TextUtils.h"
@@ -58,11 +58,16 @@ Commands:
                           (1234.FRM gives 1234.ELS); one line per file says what happened.
                           Several forms or a folder close with "N forms: W written, E with V
                           errors, U unreadable, F failed to write".
-  print [--pdf OUT.pdf] FILE...
-                          Print each form to PDF as the workstation prints it, with no display:
-                          its PDF beside it (1234.FRM gives 1234.pdf), or with --pdf every form
-                          into OUT.pdf, each from a new page. Runs cuform-print, which is
-                          installed beside cuform (see cuform print --help).
+  print [-r] [--pdf OUT.pdf | --out FILE | --printer[=NAME] [--copies N]] FILE|FOLDER...
+                          Print each form as the workstation prints it, with no display: its
+                          PDF beside it (1234.FRM gives 1234.pdf); with --pdf every form into
+                          OUT.pdf, or with --out into FILE as the kind its extension names
+                          (.pdf, .png, ...), each from a new page; with --printer each form as
+                          one job to the printer NAME, or to the default printer without a
+                          NAME (--printer takes the next argument as NAME unless it is an
+                          option or an existing file or folder; --printer=NAME always names
+                          one), N copies. Runs cuform-print, which is installed beside cuform
+                          (see cuform print --help).
   --help                  Show this help.
 
 A FOLDER stands for every file in it whose name ends in .FRM (in any letter case), in byte
@@ -83,7 +88,8 @@ Exit status: 0 on success; 1 when a validated form has a V error (it cannot be l
 2 when a file is missing, unreadable, damaged or cannot be written, is no form file (not a
 regular file, or over 64 MiB), memory runs out, or an argument is wrong; validate and els go
 on with the other forms and end with the worst status of all. print: 0 when every form was
-printed, else 2 (a form with a V error is printed all the same, marked not valid).
+printed, else 2 (a form with a V error is printed all the same, marked not valid; an unknown
+printer prints nothing).
 )";
 
 } // namespace

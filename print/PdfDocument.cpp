@@ -26,10 +26,22 @@ void TPdfDocument::Add(TdmPrintCU& Print) {
 void TPdfDocument::Write(const std::string& Path) {
     if (FForms == 0) // a PDF without a page is no copy of anything
         throw EInOutError("Cannot write file \"" + Path + "\": no form was printed into it");
-    if (FPainter.isActive() && !FPainter.end())
+    if (!finish())
         throw EInOutError("Cannot write file \"" + Path + "\": the PDF cannot be completed");
     const QByteArray& bytes = FBuffer.data();
     // Only an older PDF is replaced: a form or any other document at the name is refused.
     WriteGeneratedFile(Path, std::string_view(bytes.constData(), std::size_t(bytes.size())),
                        {"a PDF document", "%PDF-"});
+}
+
+QByteArray TPdfDocument::Bytes() {
+    if (FForms == 0)
+        throw EInOutError("No form was printed into the PDF");
+    if (!finish())
+        throw EInOutError("The PDF cannot be completed");
+    return FBuffer.data();
+}
+
+bool TPdfDocument::finish() {
+    return !FPainter.isActive() || FPainter.end();
 }

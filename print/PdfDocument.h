@@ -23,8 +23,14 @@ public:
     // Ends the document and replaces the file at Path with it (temporary file, then rename).
     // Raises EInOutError naming the file when it cannot be written; the old file stays whole.
     void Write(const std::string& Path);
+    // Ends the document and gives its bytes, for a PDF that goes to a printer rather than a file.
+    // Raises EInOutError when no form was added or the PDF cannot be completed.
+    QByteArray Bytes();
 
 private:
+    // Ends the document; false when the PDF cannot be completed.
+    bool finish();
+
     QBuffer FBuffer;
     QPdfWriter FWriter;
     QPainter FPainter;

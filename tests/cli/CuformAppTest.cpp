@@ -113,8 +113,8 @@ TEST_F(CuformAppTest, HelpDescribesEveryCommand) {
     EXPECT_EQ(run({"--help"}), 0);
     for (const char* command :
          {"show FILE", "get FILE N", "set [--any-form] FILE N=VALUE", "tags FILE",
-          "print [--pdf OUT.pdf] FILE", "validate [--all | -v] [--json] [-r] [-j N] FILE|FOLDER",
-          "els [-r] [-j N] FILE|FOLDER"})
+          "print [-r] [--pdf OUT.pdf | --out FILE | --printer[=NAME] [--copies N]] FILE|FOLDER",
+          "validate [--all | -v] [--json] [-r] [-j N] FILE|FOLDER", "els [-r] [-j N] FILE|FOLDER"})
         EXPECT_THAT(out, HasSubstr(command));
     EXPECT_EQ(run({}), 2);
     EXPECT_THAT(err, HasSubstr("Usage"));

@@ -280,6 +280,31 @@ TEST_F(CuformPrintTest, WrongArgumentsAreRefusedWithUsageAndNothingIsWritten) {
         {{"-x", form}, "cuform-print: -x: unknown option\n"},
         {{"--pdf", out, "--pdf", dir.path("other.pdf"), form},
          "cuform-print: --pdf: given twice\n"},
+        {{"--out"}, "cuform-print: --out: needs the name of the file to export to\n"},
+        {{"--out=", form}, "cuform-print: --out: needs the name of the file to export to\n"},
+        // One destination at most.
+        {{"--pdf", out, "--out", dir.path("out.png"), form},
+         "cuform-print: --out: cannot be used with --pdf\n"},
+        {{"--printer", "--pdf", out, form}, "cuform-print: --pdf: cannot be used with --printer\n"},
+        {{"--out=" + out, "--printer=Office", form},
+         "cuform-print: --printer: cannot be used with --out\n"},
+        {{"--printer", "--printer", form}, "cuform-print: --printer: given twice\n"},
+        {{"--printer=", form},
+         "cuform-print: --printer: needs the name of a printer after \"=\"\n"},
+        // Copies: only to a printer, and a number from 1 to 99.
+        {{"--copies", "2", form}, "cuform-print: --copies: is for --printer only\n"},
+        {{"--pdf", out, "--copies=2", form}, "cuform-print: --copies: is for --printer only\n"},
+        {{"--printer", "--copies"}, "cuform-print: --copies: needs the number of copies\n"},
+        {{"--printer", "Office", "--copies", "2", "--copies", "3", form},
+         "cuform-print: --copies: given twice\n"},
+        {{"--printer", "--copies", "0", form},
+         "cuform-print: --copies: the number of copies is from 1 to 99, not 0\n"},
+        {{"--printer", "--copies", "100", form},
+         "cuform-print: --copies: the number of copies is from 1 to 99, not 100\n"},
+        {{"--printer", "--copies=-1", form},
+         "cuform-print: --copies: the number of copies is from 1 to 99, not -1\n"},
+        {{"--printer", "--copies", "2x", form},
+         "cuform-print: --copies: the number of copies is from 1 to 99, not 2x\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -290,9 +315,20 @@ TEST_F(CuformPrintTest, WrongArgumentsAreRefusedWithUsageAndNothingIsWritten) {
         EXPECT_EQ(filesInDir(), std::vector<std::string>{"1234.FRM"});
     }
 
+    // The kinds an export can be are the export table's, which grows: the line names the file.
+    const Outcome unknownKind = print({"--out", dir.path("out.doc"), form});
+    EXPECT_EQ(unknownKind.status, 2);
+    EXPECT_THAT(unknownKind.err, StartsWith("cuform-print: --out: The form can be exported to PDF "
+                                            "(.pdf), PNG (.png), "));
+    EXPECT_THAT(unknownKind.err, HasSubstr(", not to out.doc.\nUsage: cuform-print"));
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"1234.FRM"});
+
     const Outcome help = print({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_THAT(help.out, StartsWith("Usage: cuform-print [--pdf OUT.pdf] FILE..."));
+    EXPECT_THAT(help.out, StartsWith("Usage: cuform-print [-r] [DESTINATION] FILE|FOLDER..."));
+    for (const char* option : {"--pdf OUT.pdf", "--out FILE", "--printer NAME", "--printer=NAME",
+                               "--copies N", "-r, --recursive", "PNG image (*.png)"})
+        EXPECT_THAT(help.out, HasSubstr(option));
     EXPECT_EQ(help.err, "");
 
     // After "--" a name beginning with "-" is a file.
@@ -396,6 +432,130 @@ TEST_F(CuformPrintTest, AFailedRunLeavesAnOldPdfWhole) {
     outcome = print({"--pdf", nowhere, form});
     EXPECT_EQ(outcome.status, 2);
     EXPECT_THAT(outcome.err, StartsWith("cuform-print: " + nowhere + ": not written: "));
+}
+
+// The width and height a PNG's header gives, or (0, 0) when the file is no PNG.
+std::pair<int, int> pngSize(const std::string& File) {
+    const std::string bytes = TempDir::readBytes(File);
+    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
+        return {0, 0};
+    const auto word = [&](std::size_t At) {
+        int value = 0;
+        for (std::size_t i = At; i < At + 4; ++i)
+            value = value * 256 + static_cast<unsigned char>(bytes[i]);
+        return value;
+    };
+    return {word(16), word(20)};
+}
+
+TEST_F(CuformPrintTest, OutExportsEveryFormIntoOneFileOfTheKindItsNameSays) {
+    const std::string longer = individual("b.FRM", "Petrov"); // two pages
+    const std::string shorter = company("a.FRM", "Abbott Traders Pty Ltd");
+    ASSERT_EQ(print({"--pdf", dir.path("b.pdf"), longer}).status, 0);
+    const int longerPages = pages(dir.path("b.pdf"));
+    ASSERT_EQ(longerPages, 2) << "the fixture has a form of two pages";
+
+    // A PDF, forms in the order given, the same copy --pdf makes.
+    const std::string all = dir.path("all.PDF");
+    Outcome outcome = print({"--out", all, longer, shorter});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.out, longer + ": " + all + "\n" + shorter + ": " + all + "\n");
+    EXPECT_EQ(pages(all), longerPages + 1);
+    EXPECT_THAT(text(all, 1, 1), HasSubstr("Petrov"));
+    EXPECT_THAT(text(all, longerPages + 1, longerPages + 1), HasSubstr("Abbott Traders"));
+
+    // Images: one per page, the first at the name, the next ones with -2, -3 before the
+    // extension; A4 at 150 dots per inch.
+    const std::string png = dir.path("copy.png");
+    outcome = print({"--out=" + png, longer, shorter});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, longer + ": " + png + "\n" + shorter + ": " + png + "\n");
+    for (const std::string& page : {png, dir.path("copy-2.png"), dir.path("copy-3.png")}) {
+        const auto [width, height] = pngSize(page);
+        EXPECT_NEAR(width, 1240, 2) << page;
+        EXPECT_NEAR(height, 1754, 2) << page;
+    }
+    EXPECT_FALSE(fs::exists(dir.path("copy-4.png")));
+}
+
+TEST_F(CuformPrintTest, OutIsNeverWrittenOverAFormOrAFileOfAnotherKind) {
+    const std::string form = individual("1234.FRM", "Nguyen");
+    const std::string formAsPng = individual("form.png", "Okafor"); // a form with an image's name
+    const std::string notes = dir.path("notes.png");
+    TempDir::writeBytes(notes, "not a picture\n");
+    const std::string letter = dir.path("letter.pdf");
+    TempDir::writeBytes(letter, "Dear client,\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {{"--out", formAsPng, formAsPng}, formAsPng + ": not written: it is one of the forms"},
+        {{"--out", formAsPng, form}, formAsPng + ": not written: it is a form file"},
+        {{"--out", notes, form}, notes + ": not written: "},
+        {{"--out", letter, form}, letter + ": not written: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const std::vector<std::string> before = filesInDir();
+        const std::string formBytes = TempDir::readBytes(formAsPng);
+        const Outcome outcome = print(c.args);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_THAT(outcome.err, StartsWith("cuform-print: " + c.refusal));
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(filesInDir(), before);
+        EXPECT_EQ(TempDir::readBytes(formAsPng), formBytes);
+    }
+    EXPECT_EQ(TempDir::readBytes(notes), "not a picture\n");
+    EXPECT_EQ(TempDir::readBytes(letter), "Dear client,\n");
+}
+
+TEST_F(CuformPrintTest, AFolderStandsForItsFormsAndWithRForItsSubfoldersToo) {
+    fs::create_directories(dir.path("forms/sub"));
+    const std::string b = individual("forms/b.frm", "Petrov");
+    const std::string a = company("forms/a.FRM", "Abbott Traders Pty Ltd");
+    const std::string c = individual("forms/sub/c.FRM", "Nguyen");
+    TempDir::writeBytes(dir.path("forms/notes.txt"), "not a form\n");
+    const std::string folder = dir.path("forms");
+
+    // Beside each form; the subfolder only with -r.
+    Outcome outcome = print({folder});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, a + ": " + dir.path("forms/a.pdf") + "\n" + b + ": " +
+                               dir.path("forms/b.pdf") + "\n");
+    EXPECT_FALSE(fs::exists(dir.path("forms/sub/c.pdf")));
+    outcome = print({"-r", folder});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_TRUE(fs::exists(dir.path("forms/sub/c.pdf")));
+
+    // Into one export, a folder's forms where its name falls among the operands.
+    const std::string loose = individual("loose.FRM", "Okafor");
+    for (const char* option : {"--pdf", "--out"}) {
+        SCOPED_TRACE(option);
+        const std::string all = dir.path("all.pdf");
+        outcome = print({loose, option, all, "--recursive", folder});
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(outcome.out, loose + ": " + all + "\n" + a + ": " + all + "\n" + b + ": " + all +
+                                   "\n" + c + ": " + all + "\n");
+        EXPECT_THAT(text(all),
+                    ContainsRegex("Okafor(.|\n)*Abbott Traders(.|\n)*Petrov(.|\n)*Nguyen"));
+    }
+}
+
+TEST_F(CuformPrintTest, APrinterOfASpoolerThatCannotBeReachedPrintsNothing) {
+    const std::string form = individual("1234.FRM", "Nguyen");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--printer", "Office", form}, {"--printer", form}}) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const Outcome outcome =
+            run(scratch, PrintProgram, args, {"CUPS_SERVER=" + dir.path("no-spooler.sock")});
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_THAT(outcome.err, StartsWith("cuform-print: --printer: The printing system (CUPS) "
+                                            "cannot be asked for its printers"));
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(filesInDir(), std::vector<std::string>{"1234.FRM"});
+    }
 }
 
 TEST_F(CuformPrintTest, CuformPrintHandsItsArgumentsToThePrintProgramAsGiven) {
