@@ -1,7 +1,9 @@
 #include "print/PrintExport.h"
 
 #include "print/GifExport.h"
+#include "print/HtmlExport.h"
 #include "print/Print.h"
+#include "print/RtfExport.h"
 #include "print/XlsxExport.h"
 
 #include "base/AtomicFile.h"
@@ -38,10 +40,6 @@ constexpr char Png[] = "png";
 constexpr char Jpeg[] = "jpeg";
 constexpr char Bmp[] = "bmp";
 
-// Text and boxes of the structured kinds are placed by measuring text as a printer at this
-// resolution draws it, as the PDF is.
-constexpr int DocumentDpi = 1200;
-
 QImage pageImage(int Dpi) {
     const double dotsPerMm = Dpi / 25.4;
     QImage image(qRound(TPrintReport::PageWidth * dotsPerMm),
@@ -49,15 +47,6 @@ QImage pageImage(int Dpi) {
     image.setDotsPerMeterX(qRound(dotsPerMm * 1000));
     image.setDotsPerMeterY(qRound(dotsPerMm * 1000));
     return image;
-}
-
-// A device of Dpi dots per inch to measure text on, without the memory of a whole page.
-QImage measureDevice(int Dpi) {
-    QImage measure(1, 1, QImage::Format_RGB32);
-    const int dotsPerMeter = qRound(Dpi / 25.4 * 1000);
-    measure.setDotsPerMeterX(dotsPerMeter);
-    measure.setDotsPerMeterY(dotsPerMeter);
-    return measure;
 }
 
 } // namespace
@@ -76,6 +65,9 @@ struct TPrintExport::TFormat {
 namespace {
 
 constexpr std::string_view PdfExtensions[] = {"pdf"};
+constexpr std::string_view HtmlExtensions[] = {"html", "htm"};
+constexpr std::string_view XhtmlExtensions[] = {"xhtml"};
+constexpr std::string_view RtfExtensions[] = {"rtf"};
 constexpr std::string_view PngExtensions[] = {"png"};
 constexpr std::string_view JpegExtensions[] = {"jpg", "jpeg"};
 constexpr std::string_view BmpExtensions[] = {"bmp"};
@@ -90,18 +82,29 @@ using TKind = TFormat::TKind;
 const TFormat Formats[] = {
     {TKind::Pdf, PdfExtensions, "PDF document", "PDF", {"a PDF document", "%PDF-"}},
     {TKind::Document,
+     HtmlExtensions,
+     "HTML page",
+     "HTML",
+     {"an HTML page", "<!DOCTYPE html"},
+     THtmlExport::Html},
+    {TKind::Document,
+     XhtmlExtensions,
+     "XHTML page",
+     "XHTML",
+     {"an XHTML page", "<?xml"},
+     THtmlExport::Xhtml},
+    {TKind::Document,
+     RtfExtensions,
+     "RTF document",
+     "RTF",
+     {"an RTF document", "{\\rtf1"},
+     TRtfExport::Rtf},
+    {TKind::Document,
      XlsxExtensions,
      "Excel workbook",
      "Excel",
      {"an Excel workbook", "PK\x03\x04"},
      TXlsxExport::Xlsx},
-    {TKind::Image,
-     PngExtensions,
-     "PNG image",
-     "PNG",
-     {"a PNG image", "\x89PNG"},
-     nullptr,
-     qtImage<Png>},
     {TKind::Image,
      GifExtensions,
      "GIF image",
@@ -117,6 +120,13 @@ const TFormat Formats[] = {
      nullptr,
      qtImage<Jpeg>},
     {TKind::Image, BmpExtensions, "BMP image", "BMP", {"a BMP image", "BM"}, nullptr, qtImage<Bmp>},
+    {TKind::Image,
+     PngExtensions,
+     "PNG image",
+     "PNG",
+     {"a PNG image", "\x89PNG"},
+     nullptr,
+     qtImage<Png>},
 };
 
 const TFormat* formatOf(const QString& Path) {
@@ -158,7 +168,7 @@ void TPrintExport::Add(TdmPrintCU& Print) {
         FPdf->Add(Print);
         break;
     case TKind::Document: {
-        TPages pages = Print.Pages(measureDevice(DocumentDpi));
+        TPages pages = Print.Pages(TPrintReport::MeasureDevice(TPrintReport::DocumentDpi));
         FPages.insert(FPages.end(), std::make_move_iterator(pages.begin()),
                       std::make_move_iterator(pages.end()));
         break;
@@ -172,7 +182,7 @@ void TPrintExport::Add(TdmPrintCU& Print) {
 
 void TPrintExport::addImages(TdmPrintCU& Print) {
     const double dotsPerMm = ImageDpi / 25.4;
-    for (const TPrintReport::TPage& page : Print.Pages(measureDevice(ImageDpi))) {
+    for (const TPrintReport::TPage& page : Print.Pages(TPrintReport::MeasureDevice(ImageDpi))) {
         QImage image = pageImage(ImageDpi);
         image.fill(Qt::white);
         QPainter painter(&image);

@@ -14,8 +14,6 @@ namespace {
 
 constexpr double MmPerInch = 25.4;
 constexpr double PointsPerMm = 72.0 / MmPerInch;
-constexpr double LinePoints = 0.75; // signature lines
-constexpr double FramePoints = 0.5; // boxes, check boxes and the memo's region
 
 double dotsPerMmX(const QPaintDevice& Device) {
     return Device.logicalDpiX() / MmPerInch;
@@ -76,6 +74,14 @@ QFont TPrintReport::FontOf(const TItem& Item) {
     font.setPointSizeF(Item.PointSize);
     font.setBold(Item.Bold);
     return font;
+}
+
+QImage TPrintReport::MeasureDevice(int Dpi) {
+    QImage measure(1, 1, QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(Dpi / MmPerInch * 1000);
+    measure.setDotsPerMeterX(dotsPerMeter);
+    measure.setDotsPerMeterY(dotsPerMeter);
+    return measure;
 }
 
 std::vector<TPrintReport::TPage> TPrintReport::Paginate(const QPaintDevice& Device) const {

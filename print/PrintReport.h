@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -70,6 +71,9 @@ public:
     static constexpr double MemoInsetY = 0.53;
     // The side of the box a check-box item draws, centred in its square.
     static constexpr double CheckGlyph = 4.0;
+    // The pens, in points: the signature lines, and the frames of boxes, check boxes and memos.
+    static constexpr double LinePoints = 0.75;
+    static constexpr double FramePoints = 0.5;
 
     TSection PageHeader;
     TSection PageFooter;
@@ -97,4 +101,10 @@ public:
 
     // The font of an item as the report prints it.
     static QFont FontOf(const TItem& Item);
+
+    // The exports that keep text as text (HTML, RTF, ...) lay the pages out and measure text at
+    // the resolution the PDF is drawn at, so their text stands where the PDF's does.
+    static constexpr int DocumentDpi = 1200;
+    // A device of Dpi dots per inch to measure text on, without the memory of a whole page.
+    static QImage MeasureDevice(int Dpi);
 };

@@ -4,12 +4,11 @@
 
 #include "engine/store/CU2004FormFileObject.h"
 #include "engine/store/CUFields.h"
+#include "tests/support/PdfWords.h"
 #include "tests/support/SampleForms.h"
 #include "tests/support/TempDir.h"
 
 #include <QImageReader>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <optional>
@@ -21,58 +20,12 @@
 
 namespace {
 
-constexpr double MmPerPoint = 25.4 / 72;
-
-struct TWord {
-    QString Text;
-    double X; // millimetres from the page's left edge
-    double Y; // millimetres from the page's top edge
-};
-
-struct TPdfPage {
-    double Width; // points
-    double Height;
-    std::vector<TWord> Words;
-};
-
 // Where a phrase was found: its page and its first word's place.
 struct TFound {
     int Page;
     double X;
     double Y;
 };
-
-std::vector<TPdfPage> readPdf(const QString& Path) {
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), Path, QStringLiteral("-")});
-    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
-        qFatal("pdftotext failed on %s", qPrintable(Path));
-    const QString html = QString::fromUtf8(tool.readAllStandardOutput());
-    static const QRegularExpression page(
-        QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">)re"));
-    static const QRegularExpression word(
-        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re"));
-    std::vector<TPdfPage> pages;
-    for (const QString& chunk : html.split(QStringLiteral("</page>"))) {
-        const auto start = page.match(chunk);
-        if (!start.hasMatch())
-            continue;
-        TPdfPage result{start.captured(1).toDouble(), start.captured(2).toDouble(), {}};
-        for (auto it = word.globalMatch(chunk); it.hasNext();) {
-            const auto match = it.next();
-            QString text = match.captured(3);
-            text.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
-                .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
-                .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-                .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
-                .replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-            result.Words.push_back({text, match.captured(1).toDouble() * MmPerPoint,
-                                    match.captured(2).toDouble() * MmPerPoint});
-        }
-        pages.push_back(std::move(result));
-    }
-    return pages;
-}
 
 // Every place where the words of Phrase follow each other on a page.
 std::vector<TFound> findAll(const std::vector<TPdfPage>& Pages, const QString& Phrase) {
@@ -512,9 +465,7 @@ void TestPrint::findsATextWhereThePageShowsIt() {
     const auto printed = printPdf(); // the individual's two pages
     TdmPrintCU print;
     print.FFormFile = &FForm;
-    QImage measure(1, 1, QImage::Format_RGB32);
-    measure.setDotsPerMeterX(qRound(1200 / 0.0254));
-    measure.setDotsPerMeterY(qRound(1200 / 0.0254));
+    const QImage measure = TPrintReport::MeasureDevice(TPrintReport::DocumentDpi);
     const auto pages = print.Pages(measure);
     QCOMPARE(pages.size(), printed.size());
 
@@ -561,6 +512,15 @@ void TestPrint::exportReplacesOnlyAFileOfItsOwnKind_data() {
     QTest::newRow("workbook over a form") << "copy.xlsx" << form << false;
     QTest::newRow("workbook over an older workbook")
         << "copy.xlsx" << QByteArray("PK\x03\x04 old") << true;
+    QTest::newRow("HTML over a form") << "copy.html" << form << false;
+    QTest::newRow("HTML over an older HTML")
+        << "copy.htm" << QByteArray("<!DOCTYPE html>\n<html>old") << true;
+    QTest::newRow("XHTML over an HTML")
+        << "copy.xhtml" << QByteArray("<!DOCTYPE html>\n<html>old") << false;
+    QTest::newRow("XHTML over an older XHTML")
+        << "copy.xhtml" << QByteArray("<?xml version=\"1.0\"?>\n<html/>") << true;
+    QTest::newRow("RTF over a form") << "copy.rtf" << form << false;
+    QTest::newRow("RTF over an older RTF") << "copy.rtf" << QByteArray("{\\rtf1 old}") << true;
 }
 
 void TestPrint::exportReplacesOnlyAFileOfItsOwnKind() {
