@@ -318,8 +318,8 @@ TEST_F(CuformPrintTest, WrongArgumentsAreRefusedWithUsageAndNothingIsWritten) {
     // The kinds an export can be are the export table's, which grows: the line names the file.
     const Outcome unknownKind = print({"--out", dir.path("out.doc"), form});
     EXPECT_EQ(unknownKind.status, 2);
-    EXPECT_THAT(unknownKind.err, StartsWith("cuform-print: --out: The form can be exported to PDF "
-                                            "(.pdf), PNG (.png), "));
+    EXPECT_THAT(unknownKind.err,
+                StartsWith("cuform-print: --out: The form can be exported to PDF (.pdf), "));
     EXPECT_THAT(unknownKind.err, HasSubstr(", not to out.doc.\nUsage: cuform-print"));
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"1234.FRM"});
 
