@@ -29,6 +29,12 @@ QString run(const QString& Program, const QStringList& Arguments) {
     return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
+QStringList wordsOf(const QString& Pdf) {
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    return run(QStringLiteral("pdftotext"), {Pdf, QStringLiteral("-")})
+        .split(space, Qt::SkipEmptyParts);
+}
+
 // The pages of a PDF as grey images at a low resolution, as poppler draws them.
 std::vector<QImage> imagesOf(const QString& Pdf, const QString& Folder) {
     const QString prefix = Folder + QStringLiteral("/page");
@@ -143,29 +149,34 @@ void TestPreviewPrint::thePrintDialogListsTheSpoolersPrintersAndTheJobPrintsAtA4
     QVERIFY(printPressed);
     QVERIFY2(printerListed, "the print dialog does not list the spooler's printer");
 
-    // The queue writes the job's PDF once the job is done.
+    // The queue's PDF is whole once the spooler has no job left to finish.
     QDir folder(queueFolder);
-    QVERIFY2(QTest::qWaitFor([&] { return !folder.entryList({QStringLiteral("*.pdf")}).isEmpty(); },
-                             60000),
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     return !folder.entryList({QStringLiteral("*.pdf")}).isEmpty() &&
+                            run(QStringLiteral("lpstat"),
+                                {QStringLiteral("-W"), QStringLiteral("not-completed"),
+                                 QStringLiteral("-o")})
+                                .trimmed()
+                                .isEmpty();
+                 },
+                 60000),
              "the spooler wrote no PDF");
-    QTest::qWait(500); // written whole: the queue renames nothing, so let it finish the file
     const QString printed = folder.filePath(folder.entryList({QStringLiteral("*.pdf")}).first());
 
     const QString exported = QString::fromStdString(FDir.path("copy.pdf"));
     QString error;
     QVERIFY2(print.ExportByName(exported, error), qPrintable(error));
     QCOMPARE(pagesOf(printed), QStringLiteral("595x842 595x842")); // two pages of A4
-    // The spooler's PDF has been through PostScript, which keeps each glyph's shape but not the
-    // character it stands for, so its text cannot be read back: each of its pages is compared,
-    // as an image, with the program's own PDF of the copy.
+    // Every text, in order, and every page as the copy's own PDF draws it: the same page drawn
+    // twice differs in no pixel at this threshold, two pages of one copy in some 8 in 100.
+    QCOMPARE(wordsOf(printed), wordsOf(exported));
     QDir().mkpath(QString::fromStdString(FDir.path("printed")));
     QDir().mkpath(QString::fromStdString(FDir.path("exported")));
     const auto printedPages = imagesOf(printed, QString::fromStdString(FDir.path("printed")));
     const auto exportedPages = imagesOf(exported, QString::fromStdString(FDir.path("exported")));
     QCOMPARE(printedPages.size(), std::size_t(2));
     QCOMPARE(exportedPages.size(), std::size_t(2));
-    // The same page drawn twice differs in no pixel at this threshold; two pages of one copy
-    // differ in some 8 in 100.
     for (std::size_t page = 0; page < 2; ++page)
         QVERIFY2(differenceOf(printedPages[page], exportedPages[page]) < 0.005,
                  qPrintable(QStringLiteral("page %1 is not printed as designed").arg(page + 1)));
