@@ -10,6 +10,7 @@
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -20,6 +21,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QToolBar>
@@ -84,8 +86,13 @@ void TPrintPreview::addExportAction(QPrintPreviewDialog& Dialog) {
     action->setObjectName(QStringLiteral("actExport"));
     action->setToolTip(QObject::tr("Export to a PDF, HTML, RTF or Excel document or to images"));
     QObject::connect(action, &QAction::triggered, &Dialog, [this, &Dialog] {
-        const QString path = QFileDialog::getSaveFileName(&Dialog, QObject::tr("Export the form"),
-                                                          QString(), TPrintExport::Filter());
+        QString kind;
+        QString path = QFileDialog::getSaveFileName(&Dialog, QObject::tr("Export the form"),
+                                                    QString(), TPrintExport::Filter(), &kind);
+        // A name typed without an extension takes the one of the kind chosen below it.
+        static const QRegularExpression firstPattern(QStringLiteral(R"(\(\*(\.\w+))"));
+        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+            path += firstPattern.match(kind).captured(1);
         QString error;
         if (!path.isEmpty() && !FPrint.ExportByName(path, error))
             ShowMessage(&Dialog, QMessageBox::Critical, error);

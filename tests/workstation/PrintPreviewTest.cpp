@@ -55,17 +55,28 @@ void TestPrintPreview::cleanup() {
 }
 
 void TestPrintPreview::exportWritesTheFileChosenOrSaysWhyNot_data() {
-    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("name");          // typed into the dialog
+    QTest::addColumn<QString>("kind");          // chosen below it; empty: as the dialog opens
+    QTest::addColumn<QString>("written");       // the file that is written
     QTest::addColumn<QByteArray>("startsWith"); // empty: no file is written
-    QTest::newRow("PDF") << "copy.pdf" << QByteArray("%PDF-");
-    QTest::newRow("PNG") << "copy.png" << QByteArray("\x89PNG");
-    QTest::newRow("a kind it cannot write") << "copy.doc" << QByteArray();
+    QTest::newRow("PDF") << "copy.pdf" << QString() << "copy.pdf" << QByteArray("%PDF-");
+    QTest::newRow("PNG") << "copy.png" << QString() << "copy.png" << QByteArray("\x89PNG");
+    QTest::newRow("HTML") << "copy.html" << QString() << "copy.html"
+                          << QByteArray("<!DOCTYPE html");
+    QTest::newRow("no extension: the kind chosen") << "copy"
+                                                   << "Excel workbook (*.xlsx)"
+                                                   << "copy.xlsx" << QByteArray("PK\x03\x04");
+    QTest::newRow("a kind it cannot write")
+        << "copy.doc" << QString() << "copy.doc" << QByteArray();
 }
 
 void TestPrintPreview::exportWritesTheFileChosenOrSaysWhyNot() {
     QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QString, written);
     QFETCH(QByteArray, startsWith);
-    const std::string path = FDir.path(name.toStdString());
+    const std::string typed = FDir.path(name.toStdString());
+    const std::string path = FDir.path(written.toStdString());
     TdmPrintCU print;
     print.FFormFile = &FForm;
 
@@ -83,7 +94,9 @@ void TestPrintPreview::exportWritesTheFileChosenOrSaysWhyNot() {
             auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             if (!nameBox)
                 qFatal("the file dialog has no name box");
-            nameBox->setText(QString::fromStdString(path));
+            if (!kind.isEmpty())
+                dialog->selectNameFilter(kind);
+            nameBox->setText(QString::fromStdString(typed));
             QMetaObject::invokeMethod(dialog, "accept");
         } else if (auto* preview = qobject_cast<QPrintPreviewDialog*>(modal)) {
             if (nameChosen) {
