@@ -55,7 +55,10 @@ QString TPreviewFindBar::Text() const {
 }
 
 void TPreviewFindBar::ShowResult(int Index, int Count) {
-    FResult->setText(Count == 0 ? tr("Not found") : tr("%1 of %2").arg(Index + 1).arg(Count));
+    const QString result = Count == 0 ? tr("Not found") : tr("%1 of %2").arg(Index + 1).arg(Count);
+    FResult->setText(result);
+    // Said by a screen reader too: the focus stays in the text box, whose description changes.
+    FText->setAccessibleDescription(result);
 }
 
 void TPreviewFindBar::request(bool Forward) {

@@ -187,6 +187,8 @@ void TestPrintPreview::findBarMovesToTheTextsPageAndMarksIt() {
             QTest::keyClicks(text, QString::fromUtf8(search));
             QTest::keyClick(text, Qt::Key_Return);
             QTest::qWait(50); // the pages are drawn again with the mark
+            if (text->accessibleDescription() != result->text())
+                seen.push_back({QStringLiteral("not told to a screen reader"), 0, false});
             seen.push_back({result->text(), view->currentPage(), markedPixels(*view) > 20});
         }
         // Back to a marked text, then Escape: the bar closes and the preview stays.
