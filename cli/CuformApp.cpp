@@ -62,7 +62,8 @@ Commands:
                           Print each form as the workstation prints it, with no display: its
                           PDF beside it (1234.FRM gives 1234.pdf); with --pdf every form into
                           OUT.pdf, or with --out into FILE as the kind its extension names
-                          (.pdf, .png, ...), each from a new page; with --printer each form as
+                          (.pdf, .html, .xhtml, .rtf, .xlsx, or images: .gif, .jpg, .bmp,
+                          .png), each from a new page; with --printer each form as
                           one job to the printer NAME, or to the default printer without a
                           NAME (--printer takes the next argument as NAME unless it is an
                           option or an existing file or folder; --printer=NAME always names
