@@ -129,10 +129,19 @@ private:
                number(qRound(Points * TwipsPerPoint)) + "\\brdrcf1\\brsp" + number(twips(Inset));
     }
 
-    static QByteArray boxBorders(double InsetX, double InsetY) {
+    static QByteArray boxBorders(double InsetX, double InsetTop, double InsetBottom) {
         const double pen = TPrintReport::FramePoints;
-        return border("t", pen, InsetY) + border("l", pen, InsetX) + border("b", pen, InsetY) +
-               border("r", pen, InsetX);
+        return border("t", pen, InsetTop) + border("l", pen, InsetX) +
+               border("b", pen, InsetBottom) + border("r", pen, InsetX);
+    }
+
+    // A value box's frame. Its text hangs from the top as the painter draws it; an inset below
+    // would only take room from the line (a box is one line high), and a word processor sets
+    // the first line of a framed paragraph lower than the painter does, by some 0.45 mm in
+    // LibreOffice, which would push a descender through the box's bottom edge.
+    static QByteArray valueBoxBorders() {
+        constexpr double ReaderDrop = 0.45;
+        return boxBorders(TPrintReport::BoxInset, TPrintReport::BoxInset - ReaderDrop, 0);
     }
 
     QByteArray font(const TItem& Item, bool Bold) const {
@@ -156,8 +165,8 @@ private:
                     (item.Centred ? "\\qc" : "") + font(item, item.Bold) + escaped(item.Text);
             break;
         case TKind::Box:
-            FOut += frame(item.Place) + boxBorders(TPrintReport::BoxInset, TPrintReport::BoxInset) +
-                    font(item, item.Bold) + escaped(item.Text);
+            FOut +=
+                frame(item.Place) + valueBoxBorders() + font(item, item.Bold) + escaped(item.Text);
             break;
         case TKind::Line:
             line(item);
@@ -186,7 +195,7 @@ private:
         const double side = std::min(Item.Place.width(), TPrintReport::CheckGlyph);
         const QRectF glyph(Item.Place.left() + (Item.Place.width() - side) / 2,
                            Item.Place.top() + (Item.Place.height() - side) / 2, side, side);
-        FOut += frame(glyph) + boxBorders(0, 0);
+        FOut += frame(glyph) + boxBorders(0, 0, 0);
         if (!Item.Checked) {
             FOut += "\\fs2 ";
             return;
@@ -199,7 +208,9 @@ private:
     void memo(const TItem& Item, const QStringList& Lines) {
         const double step =
             QFontMetricsF(TPrintReport::FontOf(Item), &FMeasure).lineSpacing() / DotsPerMm;
-        FOut += frame(Item.Place) + boxBorders(TPrintReport::MemoInsetX, TPrintReport::MemoInsetY) +
+        FOut += frame(Item.Place) +
+                boxBorders(TPrintReport::MemoInsetX, TPrintReport::MemoInsetY,
+                           TPrintReport::MemoInsetY) +
                 "\\sl-" + number(twips(step)) + "\\slmult0" + font(Item, Item.Bold);
         for (qsizetype i = 0; i < Lines.size(); ++i)
             FOut += (i > 0 ? "\\line " : "") + escaped(Lines[i]);
