@@ -1,5 +1,7 @@
 #include "print/HtmlExport.h"
 
+#include "print/Print.h"
+
 #include <algorithm>
 
 #include <QFontMetricsF>
@@ -95,7 +97,8 @@ public:
         const QString family = TPrintReport::FontOf(TItem()).family();
         FOut = QString::fromLatin1(FDialect.Prologue);
         FOut += QStringLiteral("<head>\n<meta charset=\"utf-8\"") + FDialect.VoidEnd + u'\n';
-        FOut += QStringLiteral("<title>Tax Orvex 2004 CU Form</title>\n<style>\n");
+        FOut += QStringLiteral("<title>") + QString::fromLatin1(TdmPrintCU::Title) +
+                QStringLiteral("</title>\n<style>\n");
         FOut += QString::fromLatin1(StyleSheet)
                     .arg(family, pt(TPrintReport::FramePoints), pt(TPrintReport::LinePoints));
         FOut += QStringLiteral("</style>\n</head>\n<body>\n");

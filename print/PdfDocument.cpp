@@ -10,7 +10,7 @@
 TPdfDocument::TPdfDocument() : FWriter(&FBuffer) {
     FBuffer.open(QIODevice::WriteOnly);
     FWriter.setResolution(1200);
-    FWriter.setTitle(QStringLiteral("Tax Orvex 2004 CU Form"));
+    FWriter.setTitle(QString::fromLatin1(TdmPrintCU::Title));
     FWriter.setCreator(QStringLiteral("Tax Orvex 2004 CU"));
     TdmPrintCU::SetUpPage(FWriter);
 }

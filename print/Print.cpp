@@ -230,7 +230,7 @@ private:
 
 TSection pageHeader() {
     TSection header{QStringLiteral("PageHeader"), 9.525, {}, true};
-    TItem title = text(0, 1.058, QStringLiteral("Tax Orvex 2004 CU Form"), true);
+    TItem title = text(0, 1.058, QString::fromLatin1(TdmPrintCU::Title), true);
     title.PointSize = 14;
     title.Centred = true;
     title.Place.setWidth(TPrintReport::PrintableWidth);
@@ -386,14 +386,17 @@ void TdmPrintCU::SetUpPage(QPagedPaintDevice& Device) {
                                      QPageLayout::Millimeter));
 }
 
-void TdmPrintCU::Render(QPainter& Painter, QPagedPaintDevice& Device, bool NewPageFirst) {
-    rptPrintCUBeforePrint();
-    const std::vector<TPrintReport::TPage> pages = FReport.Paginate(Device);
+std::vector<TPrintReport::TPage> TdmPrintCU::Render(QPainter& Painter, QPagedPaintDevice& Device,
+                                                    bool NewPageFirst, const TOverPage& OverPage) {
+    std::vector<TPrintReport::TPage> pages = Pages(Device);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         if (i > 0 || NewPageFirst)
             Device.newPage();
         TPrintReport::PaintPage(Painter, pages[i]);
+        if (OverPage)
+            OverPage(Painter, i);
     }
+    return pages;
 }
 
 std::vector<TPrintReport::TPage> TdmPrintCU::Pages(const QPaintDevice& Measure) {

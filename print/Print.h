@@ -2,6 +2,8 @@
 
 #include "print/PrintReport.h"
 
+#include <functional>
+
 #include <QDateTime>
 #include <QString>
 
@@ -19,6 +21,9 @@ class TCU2004FormFileObject;
 // window (TPrintPreview).
 class TdmPrintCU {
 public:
+    // The copy's title: its page header, and the title of every document made of it.
+    static constexpr char Title[] = "Tax Orvex 2004 CU Form";
+
     // The open form record; not owned. Set before printing.
     const TCU2004FormFileObject* FFormFile = nullptr;
     // The last quiet validation found no V error.
@@ -37,9 +42,16 @@ public:
     // Fills the report and lays it out into pages, measuring text as Measure draws it.
     std::vector<TPrintReport::TPage> Pages(const QPaintDevice& Measure);
 
-    // Paints every page on Device through Painter; with NewPageFirst the copy begins on a new
-    // page (the next form of a document of several).
-    void Render(QPainter& Painter, QPagedPaintDevice& Device, bool NewPageFirst = false);
+    // Something drawn over a page once the copy is on it (counted from 0), such as the
+    // preview's mark of a text found.
+    using TOverPage = std::function<void(QPainter& Painter, std::size_t Page)>;
+
+    // Paints every page on Device through Painter, and OverPage over each; with NewPageFirst
+    // the copy begins on a new page (the next form of a document of several). Returns the
+    // pages as laid out for Device.
+    std::vector<TPrintReport::TPage> Render(QPainter& Painter, QPagedPaintDevice& Device,
+                                            bool NewPageFirst = false,
+                                            const TOverPage& OverPage = {});
 
     // Gives a printer or PDF writer the report's paper and margins.
     static void SetUpPage(QPagedPaintDevice& Device);

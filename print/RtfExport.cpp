@@ -1,5 +1,7 @@
 #include "print/RtfExport.h"
 
+#include "print/Print.h"
+
 #include "controls/FormText.h"
 
 #include <algorithm>
@@ -103,7 +105,7 @@ private:
         for (const QColor& colour : FColours)
             FOut += "\\red" + number(colour.red()) + "\\green" + number(colour.green()) + "\\blue" +
                     number(colour.blue()) + ';';
-        FOut += "}\n{\\info{\\title Tax Orvex 2004 CU Form}}\n";
+        FOut += QByteArray("}\n{\\info{\\title ") + TdmPrintCU::Title + "}}\n";
         FOut += "\\paperw" + width + "\\paperh" + height + "\\margl" + margin + "\\margr" + margin +
                 "\\margt" + margin + "\\margb" + margin + "\n";
         FOut += "\\sectd\\pgwsxn" + width + "\\pghsxn" + height + "\\marglsxn" + margin +

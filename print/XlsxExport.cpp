@@ -1,5 +1,7 @@
 #include "print/XlsxExport.h"
 
+#include "print/Print.h"
+
 #include "base/Exceptions.h"
 
 #include <algorithm>
@@ -24,7 +26,6 @@ using TPlaced = TPrintReport::TPlacedItem;
 
 constexpr double MmPerPoint = 25.4 / 72;
 constexpr double ScreenPixelsPerMm = 96 / 25.4;
-constexpr char WorkbookTitle[] = "Tax Orvex 2004 CU Form";
 
 // Items whose text stands within this many millimetres of each other in height are on one line
 // of the page. Within a line of the design the middles of the items' text differ by 0.6 mm at
@@ -325,7 +326,7 @@ QByteArray TXlsxExport::Xlsx(const std::vector<TPrintReport::TPage>& Pages) {
         check(LXW_ERROR_MEMORY_MALLOC_FAILED, QStringLiteral("cannot start it"));
 
     lxw_doc_properties properties{};
-    properties.title = const_cast<char*>(WorkbookTitle);
+    properties.title = const_cast<char*>(TdmPrintCU::Title);
     check(workbook_set_properties(workbook.get(), &properties),
           QStringLiteral("cannot set its title"));
 

@@ -27,16 +27,12 @@
 #include <QToolBar>
 
 void TPrintPreview::paintPages(QPrinter& Printer) {
-    FPages = FPrint.Pages(Printer);
     FPreviewPrinter = &Printer;
     QPainter painter(&Printer);
-    for (std::size_t i = 0; i < FPages.size(); ++i) {
-        if (i > 0)
-            Printer.newPage();
-        TPrintReport::PaintPage(painter, FPages[i]);
-        if (FCurrent >= 0 && FFound[std::size_t(FCurrent)].Page == int(i))
-            TPrintFind::PaintMark(painter, FFound[std::size_t(FCurrent)].Place);
-    }
+    FPages = FPrint.Render(painter, Printer, false, [this](QPainter& Painter, std::size_t Page) {
+        if (FCurrent >= 0 && FFound[std::size_t(FCurrent)].Page == int(Page))
+            TPrintFind::PaintMark(Painter, FFound[std::size_t(FCurrent)].Place);
+    });
 }
 
 void TPrintPreview::addPrintAction(QPrintPreviewDialog& Dialog) {
@@ -56,7 +52,7 @@ void TPrintPreview::addPrintAction(QPrintPreviewDialog& Dialog) {
 void TPrintPreview::print(QWidget& Parent) {
     QPrinter printer(QPrinter::HighResolution);
     TdmPrintCU::SetUpPage(printer);
-    printer.setDocName(QStringLiteral("Tax Orvex 2004 CU Form"));
+    printer.setDocName(QString::fromLatin1(TdmPrintCU::Title));
     QPrintDialog dialog(&printer, &Parent);
     dialog.setObjectName(QStringLiteral("dlgPrint"));
     if (dialog.exec() != QDialog::Accepted)
@@ -190,7 +186,7 @@ void TPrintPreview::Show(QWidget* Parent) {
     TdmPrintCU::SetUpPage(printer);
     QPrintPreviewDialog dialog(&printer, Parent);
     dialog.setObjectName(QStringLiteral("dlgPrintPreview"));
-    dialog.setWindowTitle(QStringLiteral("Tax Orvex 2004 CU Form"));
+    dialog.setWindowTitle(QString::fromLatin1(TdmPrintCU::Title));
     addPrintAction(dialog);
     addExportAction(dialog);
     addFindBar(dialog);
